@@ -1,0 +1,241 @@
+// Character sources with nested inclusion, and the demonstration reader.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "demcheck.h"
+
+struct myfcb files[max_files];
+std::int16_t file_level = 0;
+struct dem *used = nullptr;
+
+const char *const code_instr[14] = {"node",   "subdem", "eq",    "posp", "lr",
+                                    "read",   "print",  "quote", "eval", "getctx",
+                                    "setctx", "plus",   "tplus", "minus"};
+
+// Open streams by handle; handle 0 is never given out.
+static std::FILE *streams[max_files];
+static bool input_ended = false;
+
+void reset_reader() {
+  for (int i = 1; i < max_files; i++) {
+    if (streams[i] != nullptr) std::fclose(streams[i]);
+    streams[i] = nullptr;
+  }
+  file_level = 0;
+  input_ended = false;
+}
+
+int mygetchar1() {
+  if (input_ended) return -1;
+  std::fflush(stdout);  // the prompt and a half-written line show before waiting
+  int c = std::getchar();
+  if (c == EOF) {
+    input_ended = true;
+    return -1;
+  }
+  return c;
+}
+
+int myopen(struct myfcb *fcb, char *filename) {
+  int h = 1;
+  while (h < max_files && streams[h] != nullptr) h++;
+  if (h == max_files) return EMFILE;
+  errno = 0;
+  std::FILE *f = std::fopen(filename, "r");
+  if (f == nullptr) return errno != 0 ? errno : ENOENT;
+  streams[h] = f;
+  fcb->fh = static_cast<std::int16_t>(h);
+  return 0;
+}
+
+int myclose(struct myfcb *fcb) {
+  int h = fcb->fh;
+  if (h <= 0 || h >= max_files || streams[h] == nullptr) return EBADF;
+  int rc = std::fclose(streams[h]);
+  streams[h] = nullptr;
+  return rc == 0 ? 0 : errno;
+}
+
+int myfgetc(struct myfcb *fcb) {
+  int h = fcb->fh;
+  if (h <= 0 || h >= max_files || streams[h] == nullptr) return -1;
+  int c = std::fgetc(streams[h]);
+  return c == EOF ? -1 : c;
+}
+
+int mygetchar2() {
+  while (file_level > 0) {
+    int c = myfgetc(&files[file_level]);
+    if (c != -1) return c;
+    myclose(&files[file_level]);
+    file_level--;
+  }
+  return mygetchar1();
+}
+
+// Writes the report of a failed inclusion as perror does.
+static void report(const char *name, int err) {
+  errno = err;
+  std::perror(name);
+}
+
+int mygetchar() {
+  for (;;) {
+    int c = mygetchar2();
+    if (c != '"') return c;
+    char name[file_name_size];
+    int n = 0;
+    bool too_long = false;
+    for (;;) {
+      c = mygetchar2();
+      if (c == -1) std::exit(0);  // the input ends inside a file name
+      if (c == '"') break;
+      if (n < file_name_size - 1) {
+        name[n++] = static_cast<char>(c);
+      } else {
+        too_long = true;
+      }
+    }
+    name[n] = '\0';
+    if (too_long) {
+      report(name, ENAMETOOLONG);
+    } else if (file_level + 1 >= max_files) {
+      report(name, EMFILE);
+    } else {
+      file_level++;
+      int err = myopen(&files[file_level], name);
+      if (err != 0) {
+        report(name, err);
+        file_level--;
+      }
+    }
+  }
+}
+
+// The next character of a form; the end of the input ends the program.
+static int need_char() {
+  int c = mygetchar();
+  if (c == -1) std::exit(0);
+  return c;
+}
+
+static bool is_blank(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Reads a token that begins with c up to whitespace, which is consumed. The
+// buffer keeps the first token_size - 1 characters; the rest is dropped.
+static void read_token(int c, char *buf) {
+  int n = 0;
+  while (c != -1 && !is_blank(c)) {
+    if (n < token_size - 1) buf[n++] = static_cast<char>(c);
+    c = mygetchar();
+  }
+  buf[n] = '\0';
+}
+
+static struct dem *read_dem(struct memory *pm);
+
+struct dem *_read_dem(struct memory *pm) {
+  enter();
+  struct dem *d = read_dem(pm);
+  leave();
+  return d;
+}
+
+static struct dem *pair(struct memory *pm, enum node node) {
+  struct dem *d1 = _read_dem(pm);
+  struct dem *d2 = _read_dem(pm);
+  return _mkdem(pm, node, 0, nullptr, d1, d2);
+}
+
+static struct dem *single(struct memory *pm, enum node node) {
+  struct dem *d = _read_dem(pm);
+  return _mkdem(pm, node, 0, nullptr, d, nullptr);
+}
+
+static struct dem *read_amp(struct memory *pm) {
+  int c = need_char();
+  switch (c) {
+    case '-': return pair(pm, node_ap1);
+#ifndef DEMCHECK0
+    case '$': return single(pm, node_substlr);
+#endif
+    case '*': return loop_right(_read_dem(pm));
+    case '<': return single(pm, node_left);
+    case '>': return single(pm, node_right);
+    case 'r': return single(pm, node_refl);
+    case 'R': return single(pm, node_Refl);
+    case 'N': return _mkdem(pm, node_int, need_char() - 48, nullptr, nullptr, nullptr);
+    default: break;
+  }
+  char word[token_size];
+  read_token(c, word);
+  for (int i = 0; i < 14; i++) {
+    if (std::strcmp(word, code_instr[i]) == 0) {
+      return _mkdem(pm, node_instr, i, nullptr, nullptr, nullptr);
+    }
+  }
+  return nullptr;
+}
+
+static struct dem *read_dem(struct memory *pm) {
+  int c;
+  do {
+    c = need_char();
+  } while (c == '\0' || is_blank(c));
+  switch (c) {
+    case '.': std::exit(0);
+    case '-':
+    case '_': return pair(pm, node_apsubst);
+#ifndef DEMCHECK0
+    case '~': return pair(pm, node_apsubstr);
+#endif
+    case '/': {
+      int k = need_char();
+      enum node kind = k == '<' ? node_ltransym : k == '>' ? node_rtransym : node_transym;
+      return pair(pm, kind);
+    }
+    case '%': return pair(pm, node_subst);
+    case '#': return pair(pm, node_axiom);
+    case '!': return single(pm, node_top);
+    case '\\': return single(pm, node_lambda);
+    case '^': {
+      struct dem *x = _read_dem(pm);
+      struct dem *y = _read_dem(pm);
+      return vlambda(x, y);
+    }
+    case ':': {
+      struct dem *d1 = _read_dem(pm);
+      struct dem *d2 = _read_dem(pm);
+      // A definition with a missing operand defines nothing.
+      if (d1 != nullptr && d2 != nullptr) {
+        d1->_value = d2;
+        d2->_name = d1->_name;
+      }
+      return d2;
+    }
+    case '<': return lr(0, _read_dem(pm));
+    case '>': return lr(1, _read_dem(pm));
+    case '$': return red(_read_dem(pm));
+    case '@': return reduc(_read_dem(pm), 1);
+    case '`': {
+      struct dem *kept = used;
+      used = _read_dem(pm);
+      struct dem *d2 = _read_dem(pm);
+      used = kept;
+      return d2;
+    }
+    case '?': return _mkdem(pm, node_read, 0, nullptr, nullptr, nullptr);
+    case '&': return read_amp(pm);
+    default: break;
+  }
+  if (c >= '0' && c <= '9') return _mkdem(pm, node_var, c - '0', nullptr, nullptr, nullptr);
+  char token[token_size];
+  read_token(c, token);
+  token[name_max] = '\0';  // a name keeps its first nine characters
+  struct dem *d = _mkdem(pm, node_symbol, 0, token, nullptr, nullptr);
+  return d->_value != nullptr ? d->_value : d;
+}
