@@ -1,0 +1,5 @@
+#include "ordtype.h"
+
+int main() {
+  return ordtype_main();
+}
