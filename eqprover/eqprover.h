@@ -1,0 +1,211 @@
+// Equation prover: shared tables, types and operations of every unit.
+//
+// Expressions are 16-bit values: negative is an atom (0x8000 plus its
+// character), zero or positive is a node of `paires`.  Theorem numbers are
+// 16-bit positions in `theoremes`; -1 means no theorem.  Every table is
+// static and fixed; `init` puts all of them back into their start-up state.
+#ifndef EQPROVER_EQPROVER_H_
+#define EQPROVER_EQPROVER_H_
+
+#include <cstdint>
+#include <cstdio>
+
+// ---- expressions (expr.cc) ----
+
+constexpr int N_PAIRES = 1500;
+
+constexpr int atome(int c) {
+  return static_cast<int16_t>(static_cast<uint16_t>(0x8000 | c));
+}
+constexpr int I = atome('I');
+constexpr int K = atome('K');
+constexpr int S = atome('S');
+constexpr int LAMBDA = atome('^');
+constexpr int COND = atome('!');
+constexpr int COND2 = atome('?');
+constexpr int UN = atome('1');
+constexpr int NOCC = atome('N');
+
+struct paire {
+  int16_t f;
+  int16_t a;
+};
+
+extern paire paires[N_PAIRES];
+extern int libre;
+
+int ap(int f, int a);
+int readexpr();
+int readeq(int *x, int *y);  // 1 when an equation was read, 0 after a syntax error
+void printexpr(int x);
+void pfrexpr(int x);
+int occ(int x, int r);
+int equal(int x, int y);
+int subst(int x, int y, int a);
+int abstract(int x, int r);
+int atome_lu(int c);  // the atom of an input character (or EOF)
+void expr_reset();
+
+// ---- theorems (theorem.cc) ----
+
+constexpr int N_THEOREMES = 3000;
+constexpr int PREMIER_LIBRE = 501;
+
+struct s_theoreme {
+  signed char regle;
+  signed char n_premisses;
+  int16_t premisses[4];
+  int16_t gauche;
+  int16_t droite;
+};
+
+extern s_theoreme theoremes[N_THEOREMES];
+extern int ptr_th;
+extern int derth;
+extern int ax_1, ax_2;
+
+bool dans_table(int t);  // 0 <= t < 3000
+bool valide(int t);      // in the table and not empty
+int gauche_de(int t);    // the sides of a theorem in the table, as built expressions
+int droite_de(int t);
+bool trivial(int t);
+
+void d_axiom(int t, int a, int b);
+void d_sym(int t, int t1);
+int d_trans(int t, int t1, int t2);
+void d_ap(int t, int t1, int t2);
+void d_I(int t, int t1);
+void d_K(int t, int t1, int t2);
+void d_S(int t, int t1, int t2, int t3);
+void d_subst(int t, int t1, int t2, int t3);
+void d_1(int t, int t1);
+void d_N(int t, int t1, int t2);
+
+int t_axiom(int a, int b);
+int t_sym(int t1);
+int t_trans1(int t1, int t2);
+int t_ap1(int t1, int t2);
+int t_I(int t1);
+int t_K(int t1, int t2);
+int t_S(int t1, int t2, int t3);
+int t_subst(int t1, int t2, int t3);
+int t_1(int t1);
+int t_N(int t1, int t2);
+
+int new_th();
+int chercher(int x, int y);
+int arite(char regle);
+void dem(int t, char regle, int *premisses);
+int print_theorem(int t);
+void print_theorems();
+void compteur();
+void theorem_reset();
+
+// ---- command loop, streams, stack and traces (loop.cc) ----
+
+constexpr int N_PILE = 128;
+
+extern long flags;
+extern FILE *entree;
+extern FILE *sortie;
+extern int niveau;
+extern int pile[N_PILE];
+extern int bas;
+extern int haut;
+extern int abandon;  // set when the current command's work is given up
+
+int eqp_main();
+void map();
+void init();
+void test1();
+int saisir_theoreme();
+void c_ligne();
+void indent();
+void break_debug();
+void alloc_theoremes();
+void attendre_touche();  // waits until standard input has a character ready
+
+void i_emp(int t);
+int i_dep();
+void i_rep();
+void i_ech();
+void i_des();
+void i_mon();
+int top(int n);
+
+int lire_nombre(FILE *f, int *n);  // "%d": 1 read, 0 no digits, -1 end of input
+int ref_pile(int n);               // a stack reference resolved; -1 below the bottom
+// A theorem number operand read from `entree`, resolved when it may be a
+// stack reference; -1 after a message when it is missing or outside the table.
+int lire_theoreme(bool reference);
+
+int trace(const char *file, int line, const char *label, int t);
+#define TRACE(label, t) trace(__FILE__, __LINE__, (label), (t))
+
+// The engine's recursion budget: nested reductions, walks over proofs and
+// reflexivity builds.  Past it the command's work is given up.
+constexpr int MAX_PROFONDEUR = 4000;
+bool entrer();  // false (and the command abandoned) when the budget is spent
+void sortir();
+
+// ---- routines (routine.cc) ----
+
+constexpr int N_ROUTINES = 32;
+constexpr int N_INSTR = 56;
+constexpr int LIGNE_MAX = 199;
+
+struct s_instr {
+  signed char op;
+  signed char ar;
+};
+
+struct s_routine {
+  char nom[8];
+  s_instr instr[N_INSTR];
+};
+
+extern s_routine routines[N_ROUTINES];
+extern int n_routines;
+
+int num_routine(const char *nom);
+void coder(s_instr *obj, const char *source);
+void interp(int nr);
+void i_apr(char r);
+void c_routine();    // < name> text
+void c_immediate();  // & text
+void routine_reset();
+
+// ---- derived rules (derive.cc) ----
+
+int t_trans(int t1, int t2);
+int t_trans2(int t1, int t2);
+int reduc(int x, int ax1, int ax2);
+int t_transit(int t1, int t2);
+int t_transym(int t1, int t2);
+int t_ap(int t1, int t2);
+int constr(int x);
+int simplif(int t);
+
+// ---- weak reduction (reduce.cc) ----
+
+int red(int x);
+int red_lambda(int x);
+int red0(int x, int flag_lambda);
+int red1(int x, int fl);
+
+// ---- abstraction and extensionality (extens.cc) ----
+
+int abst(int v, int x);
+int ext(int x, int t, int ext_I, int ext_K, int ext_S);
+
+// ---- extensional reduction (redu.cc) ----
+
+int redu(int x, int ax1, int ax2);
+int redu1(int x, int a1, int a2);
+
+// ---- proof commands (proof.cc) ----
+
+// Runs proof command c; false when c is not one of them.
+bool commande_preuve(int c, int *res);
+
+#endif  // EQPROVER_EQPROVER_H_

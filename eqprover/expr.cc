@@ -1,0 +1,356 @@
+// Expression store: the node table, the readers and printers of the
+// notation, and the structural operations (occurrence, equality,
+// substitution, bracket abstraction).
+//
+// Two static indexes sit beside the node table.  `partage` maps the two
+// parts of a node to the first node that has them, which is what the
+// sharing search of `ap` looks for.  `classe` gives every node the first
+// node of the same structure (its class), computed from the classes of its
+// parts, so that structural equality is one comparison even when the nodes
+// were built with sharing off.
+#include <cstdlib>
+
+#include "eqprover.h"
+
+paire paires[N_PAIRES];
+int libre;
+
+namespace {
+
+constexpr int N_INDEX = 4096;  // a power of two above N_PAIRES
+
+struct entree_index {
+  int16_t f, a;  // the key
+  int16_t n;     // the node, or -1 for an empty cell
+};
+
+entree_index partage[N_INDEX];
+entree_index classes[N_INDEX];
+int16_t classe[N_PAIRES];
+
+unsigned hache(int f, int a) {
+  unsigned h = static_cast<uint16_t>(f) * 40503u ^ static_cast<uint16_t>(a) * 2654435761u;
+  return (h ^ (h >> 13)) & (N_INDEX - 1);
+}
+
+// The cell that holds key (f, a), or the empty cell where it belongs.
+entree_index *cellule(entree_index *table, int f, int a) {
+  unsigned h = hache(f, a);
+  while (table[h].n >= 0 && (table[h].f != f || table[h].a != a)) h = (h + 1) & (N_INDEX - 1);
+  return &table[h];
+}
+
+int classe_de(int x) {
+  return x < 0 ? x : classe[x];
+}
+
+// Marks for one walk of `occ`: a node marked with the current walk number is
+// known not to contain what the walk looks for.
+int16_t marque[N_PAIRES];
+int16_t passe;
+
+void nouvelle_passe() {
+  if (++passe == INT16_MAX) {
+    for (auto &m : marque) m = 0;
+    passe = 1;
+  }
+}
+
+int occ1(int x, int r) {
+  if (x == r) return 1;
+  if (r < 0 || marque[r] == passe) return 0;
+  if (occ1(x, paires[r].f) || occ1(x, paires[r].a)) return 1;
+  marque[r] = passe;
+  return 0;
+}
+
+// Reading: nesting deeper than the node table could ever hold is refused.
+constexpr int MAX_LECTURE = 2 * N_PAIRES;
+
+int lire_car() {
+  return getc(entree);
+}
+
+// Skips one whole expression without building it, iteratively.
+void sauter_expr() {
+  long reste = 1;
+  while (reste > 0) {
+    int c = lire_car();
+    switch (c) {
+      case ' ':
+      case '\t':
+      case '\n':
+      case '\0': break;
+      case '-': reste++; break;
+      case '\\': lire_car(); break;
+      case '<':
+      case '>': {
+        int n;
+        lire_nombre(entree, &n);
+        reste--;
+        break;
+      }
+      case '%': {
+        int d = lire_car();
+        if (d != 'f' && d != 'a') printf("Erreur syntaxique\n");
+        break;
+      }
+      default: reste--;
+    }
+  }
+}
+
+// The side of theorem n named by "<n" or ">n" in an expression.
+int cote_lu(int droit) {
+  int n;
+  int lu = lire_nombre(entree, &n);
+  if (lu <= 0) {
+    printf("Erreur: numero de theoreme attendu apres '%c'\n", droit ? '>' : '<');
+    return I;
+  }
+  int t = n <= 0 ? ref_pile(n) : n;
+  if (!valide(t)) {
+    printf("Erreur: pas de theoreme %d dans l'expression\n", n);
+    return I;
+  }
+  return droit ? droite_de(t) : gauche_de(t);
+}
+
+int lire_expr(int profondeur) {
+  if (profondeur > MAX_LECTURE) {
+    printf("Erreur: expression trop profonde, lue comme I\n");
+    sauter_expr();
+    return I;
+  }
+  for (;;) {
+    int c = lire_car();
+    switch (c) {
+      case ' ':
+      case '\t':
+      case '\n':
+      case '\0': continue;
+      case '-': {
+        int f = lire_expr(profondeur + 1);
+        int a = lire_expr(profondeur + 1);
+        return ap(f, a);
+      }
+      case '\\': {
+        int v = atome_lu(lire_car());
+        int r = lire_expr(profondeur + 1);
+        return abstract(v, r);
+      }
+      case '<': return cote_lu(0);
+      case '>': return cote_lu(1);
+      case '%': {
+        int d = lire_car();
+        if (d == 'f' || d == 'a') {
+          int x = lire_expr(profondeur + 1);
+          if (x < 0) {
+            printf("Erreur: %%%c d'un atome, qui n'a pas de parties\n", d);
+            return x;
+          }
+          return d == 'f' ? paires[x].f : paires[x].a;
+        }
+        printf("Erreur syntaxique\n");
+        continue;  // the next expression stands for the whole form
+      }
+      default: return atome_lu(c);
+    }
+  }
+}
+
+int lire_eq(int *x, int *y, int profondeur) {
+  if (profondeur > MAX_LECTURE) {
+    printf("Erreur: equation trop profonde\n");
+    return 0;
+  }
+  int c;
+  do c = lire_car();
+  while (c == ' ' || c == '\t');
+  switch (c) {
+    case '=':
+      *x = lire_expr(0);
+      *y = lire_expr(0);
+      return 1;
+    case '!':
+    case '?': {
+      int a, b, cc, d;
+      if (!lire_eq(&a, &b, profondeur + 1) || !lire_eq(&cc, &d, profondeur + 1)) return 0;
+      int tete = c == '!' ? COND : COND2;
+      *x = ap(ap(ap(tete, a), b), cc);
+      *y = ap(ap(ap(tete, a), b), d);
+      return 1;
+    }
+    case '\\':
+    case '^': {
+      int v = atome_lu(lire_car());
+      int a, b;
+      if (!lire_eq(&a, &b, profondeur + 1)) return 0;
+      if (c == '\\') {
+        *x = abstract(v, a);
+        *y = abstract(v, b);
+      } else {
+        *x = ap(ap(LAMBDA, v), a);
+        *y = ap(ap(LAMBDA, v), b);
+      }
+      return 1;
+    }
+    default:
+      printf("Erreur syntaxique: '%c'\n", c);
+      if (c == '\n') ungetc(c, entree);  // the line ends here for the caller too
+      return 0;
+  }
+}
+
+// Bracket abstraction; `memo` remembers results within one call while
+// sharing is on and nothing is traced, where a second walk of a shared node
+// would rebuild exactly the same nodes.
+int16_t memo_abs[N_PAIRES];
+int16_t passe_abs[N_PAIRES];
+int16_t passe_abs_n;
+
+int abstract1(int x, int r, bool memo) {
+  if (flags & 0x0001)
+    printf("{abstract 0x%X 0x%X}", static_cast<unsigned>(static_cast<uint16_t>(x)),
+           static_cast<unsigned>(static_cast<uint16_t>(r)));
+  if (r == x) return I;
+  if (!occ(x, r)) return ap(K, r);
+  if (memo && passe_abs[r] == passe_abs_n) return memo_abs[r];
+  int f = paires[r].f, a = paires[r].a;
+  int res;
+  if (a == x && !occ(x, f)) {
+    res = f;
+  } else {
+    int c = abstract1(x, a, memo);
+    int d = abstract1(x, f, memo);
+    res = ap(ap(S, d), c);
+  }
+  if (memo) {
+    passe_abs[r] = passe_abs_n;
+    memo_abs[r] = static_cast<int16_t>(res);
+  }
+  return res;
+}
+
+int16_t memo_sub[N_PAIRES];
+int16_t passe_sub[N_PAIRES];
+int16_t passe_sub_n;
+
+int subst1(int x, int y, int a, bool memo) {
+  if (y == x) return a;
+  if (y < 0) return y;
+  int yf = paires[y].f;
+  if (yf >= 0 && paires[yf].f == LAMBDA && paires[yf].a == x) return y;
+  if (memo && passe_sub[y] == passe_sub_n) return memo_sub[y];
+  int a2 = subst1(x, paires[y].a, a, memo);
+  int f2 = subst1(x, yf, a, memo);
+  int res = ap(f2, a2);
+  if (memo) {
+    passe_sub[y] = passe_sub_n;
+    memo_sub[y] = static_cast<int16_t>(res);
+  }
+  return res;
+}
+
+void passe_suivante(int16_t &n, int16_t *passes) {
+  if (++n == INT16_MAX) {
+    for (int i = 0; i < N_PAIRES; i++) passes[i] = 0;
+    n = 1;
+  }
+}
+
+void ecrire_atome(int x, bool second) {
+  uint16_t u = static_cast<uint16_t>(x);
+  putc(u & 0xFF, sortie);
+  if (second) putc((u >> 8) & 0x7F, sortie);
+}
+
+}  // namespace
+
+void expr_reset() {
+  libre = 0;
+  for (auto &e : partage) e.n = -1;
+  for (auto &e : classes) e.n = -1;
+  passe = 0;
+  for (auto &m : marque) m = 0;
+  passe_abs_n = passe_sub_n = 0;
+  for (int i = 0; i < N_PAIRES; i++) passe_abs[i] = passe_sub[i] = 0;
+}
+
+int atome_lu(int c) {
+  // The character taken as a signed byte, widened with its sign, bit 15 set.
+  int8_t b = static_cast<int8_t>(static_cast<uint8_t>(c & 0xFF));
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int16_t>(b)) | 0x8000);
+}
+
+int ap(int f, int a) {
+  entree_index *p = cellule(partage, f, a);
+  if ((flags & 0x0010) && p->n >= 0) return p->n;
+  if (libre >= N_PAIRES) {
+    printf("Debordement de la table des expressions\n");
+    print_theorems();
+    fflush(nullptr);
+    exit(255);
+  }
+  int n = libre++;
+  paires[n].f = static_cast<int16_t>(f);
+  paires[n].a = static_cast<int16_t>(a);
+  if (p->n < 0) *p = {static_cast<int16_t>(f), static_cast<int16_t>(a), static_cast<int16_t>(n)};
+  entree_index *c = cellule(classes, classe_de(f), classe_de(a));
+  if (c->n < 0)
+    *c = {static_cast<int16_t>(classe_de(f)), static_cast<int16_t>(classe_de(a)),
+          static_cast<int16_t>(n)};
+  classe[n] = c->n;
+  return n;
+}
+
+int readexpr() {
+  return lire_expr(0);
+}
+
+int readeq(int *x, int *y) {
+  return lire_eq(x, y, 0);
+}
+
+void printexpr(int x) {
+  if (x < 0) {
+    ecrire_atome(x, true);
+    return;
+  }
+  putc('(', sortie);
+  printexpr(paires[x].f);
+  putc(' ', sortie);
+  printexpr(paires[x].a);
+  putc(')', sortie);
+}
+
+void pfrexpr(int x) {
+  if (x < 0) {
+    ecrire_atome(x, false);
+    return;
+  }
+  putc('-', sortie);
+  pfrexpr(paires[x].f);
+  pfrexpr(paires[x].a);
+}
+
+int occ(int x, int r) {
+  nouvelle_passe();
+  return occ1(x, r);
+}
+
+int equal(int x, int y) {
+  return classe_de(x) == classe_de(y);
+}
+
+int subst(int x, int y, int a) {
+  bool memo = flags & 0x0010;
+  if (memo) passe_suivante(passe_sub_n, passe_sub);
+  return subst1(x, y, a, memo);
+}
+
+int abstract(int x, int r) {
+  bool memo = (flags & 0x0010) && !(flags & 0x0001);
+  if (memo) passe_suivante(passe_abs_n, passe_abs);
+  return abstract1(x, r, memo);
+}

@@ -1,0 +1,162 @@
+// Weak reduction under I, K, S (and, on request, the ^ binder), every step
+// recorded as a theorem, with its narrative and nesting level.
+#include "eqprover.h"
+
+#define EXIGE(t) \
+  if ((t) < 0) return -1
+
+namespace {
+
+void recit(const char *texte) {
+  if (flags & 0x1000) fputs(texte, stdout);
+}
+
+// Cases S a b c and ^ v b a: the three parts reduced, the step made, and its
+// right side reduced again.
+int cas_trois(int a, int b, int c, int fl, bool lambda) {
+  int t1 = red0(a, fl);
+  TRACE("t1", t1);
+  EXIGE(t1);
+  TRACE("t1", t1);
+  int t2 = red0(b, fl);
+  TRACE("t2", t2);
+  EXIGE(t2);
+  TRACE("t2", t2);
+  int t3 = red0(c, fl);
+  TRACE("t3", t3);
+  EXIGE(t3);
+  TRACE("t3", t3);
+  int t4 = lambda ? t_subst(t1, t2, t3) : t_S(t1, t2, t3);
+  TRACE("t4", t4);
+  EXIGE(t4);
+  int t5 = red0(droite_de(t4), fl);
+  TRACE("t5", t5);
+  if (t5 < 0 || trivial(t5)) {
+    recit(lambda ? "\tsubst(x,y,z) irreductible\n" : "\t--xz-yx irreductible\n");
+    return t4;
+  }
+  recit(lambda ? "\tsubst(x,y,z) reductible\n" : "\t--xz-yz reductible\n");
+  int t = t_trans(t4, t5);
+  TRACE("t", t);
+  return t;
+}
+
+}  // namespace
+
+int red(int x) {
+  return red0(x, 0);
+}
+
+int red_lambda(int x) {
+  return red0(x, 1);
+}
+
+int red0(int x, int flag_lambda) {
+  if (!entrer()) return -1;
+  niveau++;
+  if (flags & 0x1000) {
+    indent();
+    printf("Reduction expr %d = ", x);
+    pfrexpr(x);
+    printf(" : ");
+  }
+  niveau++;
+  int r = red1(x, flag_lambda);
+  niveau--;
+  if (flags & 0x1000) {
+    indent();
+    printf("Resultat reduction expr %d = ", x);
+    pfrexpr(x);
+    printf(" : \n");
+    if (flags & 0x0008) TRACE("r", r);
+  }
+  niveau--;
+  sortir();
+  return r;
+}
+
+int red1(int x, int fl) {
+  if (flags & 0x0002) {
+    int fx = x < 0 ? x : paires[x].f;  // an atom stands for its own function part
+    printf("sizeof (I) = %d\n", static_cast<int>(sizeof(paires[0].f)));
+    printf("sizeof (fnc(x)) = %d\n", static_cast<int>(sizeof(paires[0].f)));
+    printf("I < 0 = %d\n", I < 0);
+    printf("fnc(x) < 0 = %d\n", fx < 0);
+    printf("I = 0x%X, fnc(x) = 0x%X\n", static_cast<unsigned>(static_cast<uint16_t>(I)),
+           static_cast<unsigned>(static_cast<uint16_t>(fx)));
+  }
+  if (x < 0) {
+    recit("atome.\n");
+    return constr(x);
+  }
+  int f = paires[x].f, a = paires[x].a;
+  if (f == I) {
+    recit("-Ix = x.\n");
+    int t1 = red0(a, fl);
+    TRACE("t1", t1);
+    EXIGE(t1);
+    TRACE("t1", t1);
+    int t = t_I(t1);
+    TRACE("t", t);
+    return t;
+  }
+  if (f < 0) {
+    recit("-fx, f atome.\n");
+    int t1 = constr(f);
+    EXIGE(t1);
+    TRACE("t1", t1);
+    int t2 = red0(a, fl);
+    EXIGE(t2);
+    TRACE("t2", t2);
+    int t = t_ap(t1, t2);
+    TRACE("t", t);
+    return t;
+  }
+  int ff = paires[f].f;
+  if (ff == K) {
+    recit("--Kxy = x.\n");
+    int t1 = red0(paires[f].a, fl);
+    EXIGE(t1);
+    TRACE("t1", t1);
+    int t2 = red0(a, fl);
+    EXIGE(t2);
+    TRACE("t2", t2);
+    int t = t_K(t1, t2);
+    TRACE("t", t);
+    return t;
+  }
+  if (ff >= 0 && paires[ff].f == S) {
+    recit("---Sxyz = --xz-yz.\n");
+    return cas_trois(paires[ff].a, paires[f].a, a, fl, false);
+  }
+  if (fl && ff >= 0 && paires[ff].f == LAMBDA) {
+    recit("---^xyz = subst(x,y,z).\n");
+    return cas_trois(paires[ff].a, paires[f].a, a, fl, true);
+  }
+  recit("cas general.\n");
+  int t1 = red0(f, fl);
+  TRACE("t1", t1);
+  EXIGE(t1);
+  TRACE("t1", t1);
+  int t2 = red0(a, fl);
+  TRACE("t2", t2);
+  EXIGE(t2);
+  TRACE("t2", t2);
+  int t3 = t_ap(t1, t2);
+  TRACE("t3", t3);
+  EXIGE(t3);
+  if (trivial(t3)) {
+    recit("\tpas de reduction\n");
+    return t3;
+  }
+  recit("\treduction\n");
+  int t4 = red0(droite_de(t3), fl);
+  if (t4 < 0 || trivial(t4)) {
+    recit("\tMembre droit irreductible\n");
+    return t3;
+  }
+  recit("\tMembre droit reductible\n");
+  int t = t_trans(t3, t4);
+  TRACE("t", t);
+  return t;
+}

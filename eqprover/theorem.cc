@@ -1,0 +1,301 @@
+// Theorem table: slots, the primitive rules in their derive (`d_`) and make
+// (`t_`) forms, the search by sides and the printed form of a theorem.
+#include "eqprover.h"
+
+s_theoreme theoremes[N_THEOREMES];
+int ptr_th;
+int derth;
+int ax_1, ax_2;
+
+namespace {
+
+// A premiss must name a filled slot; otherwise it is reported and the
+// caller leaves its target as it was.
+bool premisse(int t) {
+  if (valide(t)) return true;
+  break_debug();
+  printf("*** Theoreme %d invalide\n", t);
+  attendre_touche();
+  return false;
+}
+
+void ecrire(int t, char regle, int n, int p1, int p2, int p3, int g, int d) {
+  if (!dans_table(t)) return;
+  s_theoreme &th = theoremes[t];
+  th.regle = regle;
+  th.n_premisses = static_cast<signed char>(n);
+  const int p[4] = {0, p1, p2, p3};
+  for (int i = 1; i <= n; i++) th.premisses[i] = static_cast<int16_t>(p[i]);
+  th.gauche = static_cast<int16_t>(g);
+  th.droite = static_cast<int16_t>(d);
+}
+
+// The slot a make operation derives into, or -1.
+int place() {
+  return abandon ? -1 : new_th();
+}
+
+}  // namespace
+
+void theorem_reset() {
+  for (auto &t : theoremes) t = s_theoreme{};
+  ptr_th = PREMIER_LIBRE;
+  derth = -1;
+  ax_1 = ax_2 = 0;
+}
+
+bool dans_table(int t) {
+  return t >= 0 && t < N_THEOREMES;
+}
+
+bool valide(int t) {
+  return dans_table(t) && theoremes[t].regle != 0;
+}
+
+// An empty slot's sides name no built expression unless node 0 exists.
+static int cote(int v) {
+  return v < libre ? v : I;
+}
+int gauche_de(int t) {
+  return cote(theoremes[t].gauche);
+}
+int droite_de(int t) {
+  return cote(theoremes[t].droite);
+}
+
+bool trivial(int t) {
+  return dans_table(t) && equal(gauche_de(t), droite_de(t));
+}
+
+void d_axiom(int t, int a, int b) {
+  ecrire(t, 'A', 0, 0, 0, 0, a, b);
+}
+
+void d_sym(int t, int t1) {
+  if (!premisse(t1)) return;
+  ecrire(t, 's', 1, t1, 0, 0, droite_de(t1), gauche_de(t1));
+}
+
+int d_trans(int t, int t1, int t2) {
+  if (!premisse(t1) || !premisse(t2)) return 0;
+  compteur();
+  if (equal(droite_de(t1), gauche_de(t2))) {
+    ecrire(t, 't', 2, t1, t2, 0, gauche_de(t1), droite_de(t2));
+    return 1;
+  }
+  fprintf(sortie, "%d: transitivite inapplicable\n", t);
+  fprintf(sortie, "\t%d: ", t1);
+  pfrexpr(gauche_de(t1));
+  fprintf(sortie, " = ");
+  pfrexpr(droite_de(t1));
+  fprintf(sortie, "\n\t%d: ", t2);
+  pfrexpr(gauche_de(t2));
+  fprintf(sortie, " = ");
+  pfrexpr(droite_de(t2));
+  fprintf(sortie, "\n");
+  attendre_touche();
+  ecrire(t, '?', 0, 0, 0, 0, I, I);
+  return 0;
+}
+
+void d_ap(int t, int t1, int t2) {
+  if (!premisse(t1) || !premisse(t2)) return;
+  int g = ap(gauche_de(t1), gauche_de(t2));
+  int d = ap(droite_de(t1), droite_de(t2));
+  ecrire(t, 'a', 2, t1, t2, 0, g, d);
+}
+
+void d_I(int t, int t1) {
+  if (!premisse(t1)) return;
+  ecrire(t, 'I', 1, t1, 0, 0, ap(I, gauche_de(t1)), droite_de(t1));
+}
+
+void d_K(int t, int t1, int t2) {
+  if (!premisse(t1) || !premisse(t2)) return;
+  int g = ap(ap(K, gauche_de(t1)), gauche_de(t2));
+  ecrire(t, 'K', 2, t1, t2, 0, g, droite_de(t1));
+}
+
+void d_S(int t, int t1, int t2, int t3) {
+  if (!premisse(t1) || !premisse(t2) || !premisse(t3)) return;
+  int g = ap(ap(ap(S, gauche_de(t1)), gauche_de(t2)), gauche_de(t3));
+  int df = ap(droite_de(t2), droite_de(t3));
+  int bf = ap(droite_de(t1), droite_de(t3));
+  ecrire(t, 'S', 3, t1, t2, t3, g, ap(bf, df));
+}
+
+void d_subst(int t, int t1, int t2, int t3) {
+  if (!premisse(t1) || !premisse(t2) || !premisse(t3)) return;
+  int g = ap(ap(ap(LAMBDA, gauche_de(t1)), gauche_de(t2)), gauche_de(t3));
+  int d = subst(droite_de(t1), droite_de(t2), droite_de(t3));
+  ecrire(t, '^', 3, t1, t2, t3, g, d);
+}
+
+void d_1(int t, int t1) {
+  if (!premisse(t1)) return;
+  int a = gauche_de(t1);
+  if (a < 0)
+    ecrire(t, '1', 1, t1, 0, 0, ap(UN, a), I);
+  else
+    ecrire(t, '1', 1, t1, 0, 0, I, I);
+}
+
+void d_N(int t, int t1, int t2) {
+  if (!premisse(t1) || !premisse(t2)) return;
+  int a = gauche_de(t1), c = gauche_de(t2);
+  if (!occ(a, c))
+    ecrire(t, 'N', 2, t1, t2, 0, ap(ap(NOCC, a), c), I);
+  else
+    ecrire(t, 'N', 2, t1, t2, 0, I, I);
+}
+
+int t_axiom(int a, int b) {
+  if (derth + 1 >= N_THEOREMES) return -1;
+  derth++;
+  d_axiom(derth, a, b);
+  return derth;
+}
+
+#define MAKE(appel)     \
+  int t = place();      \
+  if (t < 0) return -1; \
+  appel;                \
+  return t
+
+int t_sym(int t1) {
+  MAKE(d_sym(t, t1));
+}
+int t_trans1(int t1, int t2) {
+  MAKE(d_trans(t, t1, t2));
+}
+int t_ap1(int t1, int t2) {
+  MAKE(d_ap(t, t1, t2));
+}
+int t_I(int t1) {
+  MAKE(d_I(t, t1));
+}
+int t_K(int t1, int t2) {
+  MAKE(d_K(t, t1, t2));
+}
+int t_S(int t1, int t2, int t3) {
+  MAKE(d_S(t, t1, t2, t3));
+}
+int t_subst(int t1, int t2, int t3) {
+  MAKE(d_subst(t, t1, t2, t3));
+}
+int t_1(int t1) {
+  MAKE(d_1(t, t1));
+}
+int t_N(int t1, int t2) {
+  MAKE(d_N(t, t1, t2));
+}
+
+#undef MAKE
+
+int new_th() {
+  while (theoremes[ptr_th].regle != 0) {
+    if (ptr_th >= N_THEOREMES - 1) {
+      printf("Erreur: debordement table des theoremes\n");
+      print_theorems();
+      abandon = 1;  // the work of the current command stops here
+      return -1;
+    }
+    ptr_th++;
+  }
+  return ptr_th;
+}
+
+int chercher(int x, int y) {
+  if (flags & 0x1000) {
+    indent();
+    printf("chercher: x = %d = ", x);
+    pfrexpr(x);
+    printf(" y = %d = ", y);
+    pfrexpr(y);
+    printf("\n");
+  }
+  for (int i = 0; i < ptr_th; i++) {
+    if (theoremes[i].regle == 0) continue;
+    if (equal(gauche_de(i), x) && equal(droite_de(i), y)) {
+      TRACE("i", i);
+      return i;
+    }
+  }
+  return -1;
+}
+
+int arite(char regle) {
+  switch (regle) {
+    case '1':
+    case 'I':
+    case 's': return 1;
+    case 'A': return 0;
+    case 'K':
+    case 'N':
+    case 'a':
+    case 't': return 2;
+    case 'S':
+    case '^': return 3;
+    default: return -1;
+  }
+}
+
+void dem(int t, char regle, int *p) {
+  switch (regle) {
+    case '1': d_1(t, p[1]); break;
+    case 'I': d_I(t, p[1]); break;
+    case 'K': d_K(t, p[1], p[2]); break;
+    case 'N': d_N(t, p[1], p[2]); break;
+    case 'S': d_S(t, p[1], p[2], p[3]); break;
+    case '^': d_subst(t, p[1], p[2], p[3]); break;
+    case 'a': d_ap(t, p[1], p[2]); break;
+    case 's': d_sym(t, p[1]); break;
+    case 't': d_trans(t, p[1], p[2]); break;
+    default: printf("Regle inconnue %c\n", regle);
+  }
+}
+
+void compteur() {
+  if (flags & 0x0100) printf("\r %d \t %d ", ptr_th, libre);
+}
+
+int print_theorem(int t) {
+  if (!dans_table(t)) {
+    fprintf(sortie, "*** Aucun theoreme %d\n", t);
+    return t;
+  }
+  const s_theoreme &th = theoremes[t];
+  if (th.regle >= 0x20)  // 0x20 to 0x7F
+    fprintf(sortie, "d %d: %c ", t, th.regle);
+  else
+    fprintf(sortie, "d %d: 0x%02X ", t, static_cast<unsigned>(static_cast<uint16_t>(th.regle)));
+  if (th.regle == 0) {
+    fprintf(sortie, "-> (vide).\n");
+    return t;
+  }
+  if (th.regle == 'A') {
+    fprintf(sortie, "= ");
+    pfrexpr(gauche_de(t));
+    fprintf(sortie, " ");
+    pfrexpr(droite_de(t));
+    fprintf(sortie, " ");
+  }
+  for (int i = 1; i <= th.n_premisses && i <= 3; i++) fprintf(sortie, "%d ", th.premisses[i]);
+  fprintf(sortie, "-> ");
+  if (th.regle != 'A') {
+    pfrexpr(gauche_de(t));
+    fprintf(sortie, " = ");
+    pfrexpr(droite_de(t));
+    fprintf(sortie, " ; ");
+  }
+  printexpr(gauche_de(t));
+  fprintf(sortie, " = ");
+  printexpr(droite_de(t));
+  fprintf(sortie, ".\n");
+  return t;
+}
+
+void print_theorems() {
+  for (int t = 0; t < N_THEOREMES; t++)
+    if (theoremes[t].regle != 0) print_theorem(t);
+}
