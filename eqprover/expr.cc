@@ -109,6 +109,7 @@ int cote_lu(int droit) {
     return I;
   }
   int t = n <= 0 ? ref_pile(n) : n;
+  if (t < 0) return I;  // below the bottom of the stack, already reported
   if (!valide(t)) {
     printf("Erreur: pas de theoreme %d dans l'expression\n", n);
     return I;

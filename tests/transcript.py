@@ -33,7 +33,7 @@ NUL_SIGN = "\u2400".encode()
 TIMEOUT = 60  # a guard against hangs, not a measure of speed
 
 TRACE_RE = re.compile(rb"tr [^\s()]+\(\d+\) ")
-MAP_RE = re.compile(rb"^ *[0-9A-F]+ (?=\S+$)", re.M)
+MAP_RE = re.compile(rb"^ *[0-9A-F]+(?= \S+$)", re.M)
 
 
 def load_expected(path):

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Writes the transcript cases that fill the prover's tables.
+
+Their inputs and outputs run to thousands of lines, so they are written by
+this script from the reasoning below instead of by hand.  Run it from any
+folder; it rewrites transcripts/theorem_table_full and
+transcripts/node_table_full.
+"""
+
+import os
+
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "transcripts")
+BANNER = "Demonstration de theoremes de logique combinatoire\n"
+NUL = "\u2400"
+
+
+def atom(c):
+    return c + NUL
+
+
+def case(name, inp, out, status=0):
+    d = os.path.join(HERE, name)
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, "input"), "w") as f:
+        f.write(inp)
+    with open(os.path.join(d, "output"), "w") as f:
+        f.write(out)
+    spath = os.path.join(d, "status")
+    if status:
+        with open(spath, "w") as f:
+            f.write("%d\n" % status)
+    elif os.path.exists(spath):
+        os.remove(spath)
+
+
+def theorem_table_full():
+    # Axioms I = I, K = K, S = S in slots 1 to 3; slots 501 to 2990 hold
+    # z = z, entered silently (F 70 clears bit 0x0004).  Nine slots are
+    # left for the reduction of S I I (S I I), written B B with B = S I I:
+    #   2991 S I = S I             congruence of S = S and I = I
+    #   2992 B = B                 congruence of 2991 and I = I: B is normal
+    #   2993 B B = I B (I B)       the S step
+    #   2994, 2995 I B = B         the two I steps of case 7
+    #   2996 I B (I B) = B B       their congruence; B B is reduced again:
+    #   2997 B B = I B (I B)       the S step once more
+    #   2998, 2999 I B = B         (their congruence finds 2996)
+    # and the next S step finds no slot: the message and the whole list,
+    # after which the command's work stops and it has no theorem.
+    # Then every rule applied by a routine meets the full table again.
+    B_pfr, B_pe = "--SII", "((S%s I%s) I%s)" % (NUL, NUL, NUL)
+    IB_pfr, IB_pe = "-I" + B_pfr, "(I%s %s)" % (NUL, B_pe)
+    BB_pfr, BB_pe = "-" + B_pfr + B_pfr, "(%s %s)" % (B_pe, B_pe)
+    IBIB_pfr, IBIB_pe = "-" + IB_pfr + IB_pfr, "(%s %s)" % (IB_pe, IB_pe)
+
+    def line(n, rest):
+        return "d %d: %s\n" % (n, rest)
+
+    ax = [line(1, "A = I I -> I%s = I%s." % (NUL, NUL)),
+          line(2, "A = K K -> K%s = K%s." % (NUL, NUL)),
+          line(3, "A = S S -> S%s = S%s." % (NUL, NUL))]
+    fill = [line(n, "A = z z -> z%s = z%s." % (NUL, NUL)) for n in range(501, 2991)]
+    s_step = "S 1 1 2992 -> %s = %s ; %s = %s." % (BB_pfr, IBIB_pfr, BB_pe, IBIB_pe)
+    i_step = "I 2992 -> %s = %s ; %s = %s." % (IB_pfr, B_pfr, IB_pe, B_pe)
+    made = [line(2991, "a 3 1 -> -SI = -SI ; (S%s I%s) = (S%s I%s)." % (NUL, NUL, NUL, NUL)),
+            line(2992, "a 2991 1 -> %s = %s ; %s = %s." % (B_pfr, B_pfr, B_pe, B_pe)),
+            line(2993, s_step), line(2994, i_step), line(2995, i_step),
+            line(2996, "a 2994 2995 -> %s = %s ; %s = %s." % (IBIB_pfr, BB_pfr, IBIB_pe, BB_pe)),
+            line(2997, s_step), line(2998, i_step), line(2999, i_step)]
+    full = "Erreur: debordement table des theoremes\n" + "".join(ax + fill + made)
+
+    inp = "d 1 A = I I\nd 2 A = K K\nd 3 A = S S\nF 70\n"
+    inp += "".join("d %d A = z z\n" % n for n in range(501, 2991))
+    inp += "F 74\nr ---SII--SII\nt 2996\n& T1 rs T2 rs\n&T3@\n"
+    out = BANNER + "".join(ax)
+    out += full + "*** Aucun theoreme -1\n"
+    out += made[5]
+    out += full + full
+    out += ax[2]
+    case("theorem_table_full", inp, out)
+
+
+def node_table_full():
+    # x-x-...-xy with 1500 applications fills the node table exactly: each
+    # (x (x ... (x y))) is new.  The right side -xy is the innermost node,
+    # found by sharing, so theorem 2 is stored.  The next new node overflows:
+    # the message, the theorem list, status 255.
+    n = 1500
+    left_pfr = "-x" * n + "y"
+    left_pe = ("(x%s " % NUL) * n + "y" + NUL + ")" * n
+    t1 = "d 1: A = x x -> x%s = x%s.\n" % (NUL, NUL)
+    t2 = "d 2: A = %s -xy -> %s = (x%s y%s).\n" % (left_pfr, left_pe, NUL, NUL)
+    inp = "d 1 A = x x\nd 2 A = %s -xy\nd 3 A = -yy y\nd 4 A = y y\n" % left_pfr
+    out = BANNER + t1 + t2 + "Debordement de la table des expressions\n" + t1 + t2
+    case("node_table_full", inp, out, status=255)
+
+
+if __name__ == "__main__":
+    theorem_table_full()
+    node_table_full()
