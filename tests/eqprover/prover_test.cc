@@ -1,0 +1,262 @@
+// Unit tests of the prover's tables and rules, for what a transcript cannot
+// reach or shows less sharply.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "eqprover.h"
+
+namespace {
+
+class Prover : public testing::Test {
+ protected:
+  void SetUp() override {
+    init();
+    // The wait for a key after a failed rule reads standard input: keep
+    // it at its end so that the wait ends at once.
+    if (!freopen("/dev/null", "r", stdin)) FAIL();
+  }
+
+  // What fn writes on the standard output (where `sortie` points too).
+  template <class F>
+  std::string ecrit(F fn) {
+    testing::internal::CaptureStdout();
+    fn();
+    fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+  }
+
+  // Reads one expression from text.
+  int lire(const char *texte) {
+    FILE *f = fmemopen(const_cast<char *>(texte), strlen(texte), "r");
+    entree = f;
+    int x = readexpr();
+    entree = stdin;
+    fclose(f);
+    return x;
+  }
+
+  int axiome(int t, const char *g, const char *d) {
+    int x = lire(g), y = lire(d);
+    d_axiom(t, x, y);
+    return t;
+  }
+
+  std::string prefixe(int x) {
+    return ecrit([&] { pfrexpr(x); });
+  }
+};
+
+TEST_F(Prover, AtomsFromBytes) {
+  struct {
+    int c, valeur;
+  } cas[] = {{'K', -32693},
+             {'I', -32695},
+             {0x7F, static_cast<int16_t>(0x807F)},
+             {0x80, static_cast<int16_t>(0xFF80)},
+             {0xFF, -1},
+             {EOF, -1}};
+  for (auto c : cas) EXPECT_EQ(atome_lu(c.c), c.valeur) << c.c;
+  std::string s = ecrit([] { printexpr(atome_lu(0x80)); });
+  EXPECT_EQ(s, std::string("\x80\x7F", 2));
+}
+
+TEST_F(Prover, SharingAndStructuralEquality) {
+  int a = ap(K, I), b = ap(K, I);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(libre, 1);
+  flags &= ~0x0010L;
+  int c = ap(K, I), d = ap(K, I);
+  EXPECT_NE(c, d);
+  EXPECT_EQ(libre, 3);
+  EXPECT_TRUE(equal(c, d));
+  EXPECT_TRUE(equal(ap(c, d), ap(a, a)));
+  EXPECT_FALSE(equal(ap(c, d), ap(d, K)));
+}
+
+// Doubled expressions (x x) built without sharing have exponentially many
+// paths; equality, occurrence, substitution and abstraction must still
+// visit each node only a bounded number of times.
+TEST_F(Prover, WalksOverDoubledExpressionsStayLinear) {
+  auto double_expr = [](int x, int n) {
+    for (int i = 0; i < n; i++) x = ap(x, x);
+    return x;
+  };
+  int x = atome_lu('x'), z = atome_lu('z');
+  flags &= ~0x0010L;
+  int d1 = double_expr(x, 60), d2 = double_expr(x, 60);
+  EXPECT_NE(d1, d2);
+  EXPECT_TRUE(equal(d1, d2));
+  EXPECT_EQ(occ(z, d1), 0);
+  EXPECT_EQ(occ(x, d1), 1);
+  flags |= 0x0010;
+  int s = subst(x, d1, z);
+  EXPECT_TRUE(equal(s, double_expr(z, 60)));
+  int before = libre;
+  int ab = abstract(x, d1);
+  EXPECT_LT(libre - before, 200);  // one S node pair per level
+  EXPECT_GE(ab, 0);
+}
+
+TEST_F(Prover, BracketAbstractionCases) {
+  struct {
+    const char *texte, *attendu;
+  } cas[] = {{"\\xx", "I"},         {"\\xy", "-Ky"},       {"\\x-fx", "f"},
+             {"\\x-xf", "--SI-Kf"}, {"\\x--fxx", "--SfI"}, {"\\x-f-gx", "--S-Kfg"}};
+  for (auto c : cas) EXPECT_EQ(prefixe(lire(c.texte)), c.attendu) << c.texte;
+}
+
+TEST_F(Prover, SubstitutionStopsAtItsBinder) {
+  int bound = lire("--^x-fx");
+  int x = atome_lu('x'), y = atome_lu('y');
+  EXPECT_EQ(subst(x, bound, y), bound);
+  EXPECT_EQ(prefixe(subst(x, lire("--^z-fx"), y)), "--^z-fy");
+}
+
+TEST_F(Prover, AxiomsMadeInOrder) {
+  EXPECT_EQ(t_axiom(I, I), 0);
+  EXPECT_EQ(t_axiom(K, K), 1);
+  EXPECT_EQ(theoremes[1].regle, 'A');
+}
+
+TEST_F(Prover, PrintedRuleLetters) {
+  axiome(7, "x", "x");
+  theoremes[7].regle = static_cast<signed char>(0x80);
+  EXPECT_EQ(ecrit([] { print_theorem(7); }).substr(0, 12), "d 7: 0xFF80 ");
+  EXPECT_EQ(ecrit([] { print_theorem(8); }), "d 8: 0x00 -> (vide).\n");
+  EXPECT_EQ(ecrit([] { print_theorem(-1); }), "*** Aucun theoreme -1\n");
+}
+
+TEST_F(Prover, ShortcutTransitivity) {
+  int a = atome_lu('a'), b = atome_lu('b'), c = atome_lu('c');
+  d_axiom(1, a, b);
+  d_axiom(2, a, c);
+  d_axiom(3, c, b);
+  EXPECT_EQ(t_trans2(1, 2), 2);  // a = c already
+  EXPECT_EQ(t_trans2(2, 3), 501);
+  EXPECT_EQ(t_trans2(1, 3), 1);  // both end in b: a = b already
+  EXPECT_EQ(theoremes[502].regle, 0);
+}
+
+TEST_F(Prover, TransitivityDropsTrivialPremisses) {
+  int a = atome_lu('a'), b = atome_lu('b');
+  d_axiom(1, a, a);
+  d_axiom(2, a, b);
+  EXPECT_EQ(t_transit(1, 2), 2);
+  EXPECT_EQ(t_transit(2, 1), 2);
+  EXPECT_EQ(theoremes[501].regle, 0);
+}
+
+TEST_F(Prover, CongruenceReuseSeesOnlyBelowTheLastSlot) {
+  axiome(1, "f", "g");
+  axiome(2, "a", "b");
+  int r = t_ap(1, 2);
+  EXPECT_EQ(t_ap(1, 2), r + 1);
+  EXPECT_EQ(t_ap(1, 2), r);
+}
+
+TEST_F(Prover, ReflexivityIgnoresTheoremZero) {
+  EXPECT_EQ(constr(I), -1);
+  d_axiom(0, I, I);
+  EXPECT_EQ(constr(I), -1);
+  theoremes[0].regle = 0;
+  d_axiom(5, I, I);
+  EXPECT_EQ(constr(I), 5);
+  int ii = constr(ap(I, I));
+  EXPECT_EQ(ii, 501);
+  EXPECT_EQ(constr(ap(I, I)), 502);  // 501 is not seen yet
+  EXPECT_EQ(constr(ap(I, I)), 501);
+}
+
+TEST_F(Prover, BridgeByReductionJoinsDifferentMiddles) {
+  axiome(1, "I", "I");
+  axiome(2, "y", "y");
+  axiome(3, "x", "--KIy");
+  axiome(4, "I", "z");
+  std::string s;
+  int t;
+  s = ecrit([&] { t = t_trans(3, 4); });
+  EXPECT_EQ(s, "");
+  EXPECT_EQ(prefixe(gauche_de(t)), "x");
+  EXPECT_EQ(prefixe(droite_de(t)), "z");
+  flags &= ~0x0040L;
+  s = ecrit([&] { t = t_trans(3, 4); });
+  EXPECT_NE(s.find("transitivite inapplicable"), std::string::npos);
+  EXPECT_EQ(theoremes[t].regle, '?');
+}
+
+TEST_F(Prover, LambdaReduction) {
+  axiome(1, "x", "x");
+  axiome(2, "y", "y");
+  int id = lire("---^xxy");
+  int t = red_lambda(id);
+  ASSERT_GE(t, 0);
+  EXPECT_EQ(prefixe(droite_de(t)), "y");
+  EXPECT_EQ(red(id), -1);  // ^ is an atom there, without its axiom
+  axiome(3, "^", "^");
+  t = red(id);
+  ASSERT_GE(t, 0);
+  EXPECT_TRUE(trivial(t));
+}
+
+TEST_F(Prover, ExtensionalReductionWithAProperAxiom) {
+  axiome(1, "I", "I");
+  axiome(2, "K", "K");
+  axiome(3, "S", "S");
+  axiome(10, "--S--S-KSK-KI", "I");
+  struct {
+    const char *expr, *forme;
+  } cas[] = {{"--S-KKI", "K"}, {"--S-KK--S-KII", "K"}, {"-KK", "-KK"}};
+  for (auto c : cas) {
+    int t;
+    std::string s = ecrit([&] { t = redu(lire(c.expr), 10, 0); });
+    EXPECT_EQ(s, "") << c.expr;
+    ASSERT_GE(t, 0) << c.expr;
+    EXPECT_EQ(prefixe(gauche_de(t)), c.expr);
+    EXPECT_EQ(prefixe(droite_de(t)), c.forme);
+  }
+}
+
+TEST_F(Prover, StackOperations) {
+  EXPECT_EQ(ecrit([] { EXPECT_EQ(i_dep(), -1); }), "Erreur: pile vide\n");
+  i_emp(7);
+  i_emp(4);
+  EXPECT_EQ(top(0), 4);
+  EXPECT_EQ(top(1), 7);
+  EXPECT_EQ(top(2), -1);
+  EXPECT_EQ(ref_pile(-1), 7);
+  EXPECT_EQ(ecrit([] { EXPECT_EQ(ref_pile(-2), -1); }),
+            "Erreur: reference de pile -2 hors de la pile\n");
+  EXPECT_EQ(i_dep(), 7);
+  EXPECT_EQ(ecrit([] { i_mon(); }), "Erreur: pile superieure vide\n");
+}
+
+TEST_F(Prover, RoutineCompilerLimits) {
+  std::string texte(55, 'X');
+  s_instr obj[N_INSTR];
+  EXPECT_EQ(ecrit([&] { coder(obj, texte.c_str()); }), "Erreur: debordement routine\n");
+  EXPECT_EQ(obj[54].op, 'X');
+  EXPECT_EQ(obj[55].op, 1);
+  texte.pop_back();
+  EXPECT_EQ(ecrit([&] { coder(obj, (texte + "  \t").c_str()); }), "");
+  EXPECT_EQ(obj[54].op, 1);
+}
+
+TEST_F(Prover, CallToTheImmediateRoutineBeforeItWasCompiled) {
+  int nr = num_routine("appel");
+  coder(routines[nr].instr, "<>");
+  EXPECT_EQ(routines[nr].instr[0].ar, 0);
+  std::string s = ecrit([&] { interp(nr); });
+  EXPECT_EQ(s, std::string("Instruction ") + '\0' + " (0x00) non definie dans la routine <>\n");
+}
+
+TEST_F(Prover, RoutineNamesAreCutAtSeven) {
+  int a = num_routine("abcdefgh");
+  EXPECT_EQ(num_routine("abcdefgX"), a);
+  EXPECT_EQ(num_routine(""), 0);
+  EXPECT_STREQ(routines[a].nom, "abcdefg");
+}
+
+}  // namespace
