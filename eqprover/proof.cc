@@ -126,6 +126,10 @@ bool commande_preuve(int c, int *res) {
         printf("Erreur: numero de theoreme attendu\n");
         return true;
       }
+      if (m > 0 && !dans_table(m)) {
+        printf("Erreur: theoreme %d hors table\n", m);
+        return true;
+      }
       t = simplif(m);
       ligne = false;
       break;

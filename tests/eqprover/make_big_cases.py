@@ -94,6 +94,31 @@ def node_table_full():
     case("node_table_full", inp, out, status=255)
 
 
+def lambda_runaway():
+    # W = ^ x (x x); the lambda normalisation of W W never ends: every level
+    # reduces x, x x (501, then found) and W (502 ^ x = ^ x, 503 W = W, then
+    # found), makes the ^ step W W = W W in the next slot and reduces W W
+    # again.  Slots 504 to 2999 take one step each; the next step finds the
+    # table full, and the command stops with no theorem.
+    W_pfr = "--^x-xx"
+    W_pe = "((^%s x%s) (x%s x%s))" % (NUL, NUL, NUL, NUL)
+    WW_pfr, WW_pe = "-" + W_pfr + W_pfr, "(%s %s)" % (W_pe, W_pe)
+    xx_pe = "(x%s x%s)" % (NUL, NUL)
+    ax = ["d 1: A = x x -> x%s = x%s.\n" % (NUL, NUL),
+          "d 2: A = ^ ^ -> ^%s = ^%s.\n" % (NUL, NUL),
+          "d 3: A = %s y -> %s = y%s.\n" % (WW_pfr, WW_pe, NUL)]
+    made = ["d 501: a 1 1 -> -xx = -xx ; %s = %s.\n" % (xx_pe, xx_pe),
+            "d 502: a 2 1 -> -^x = -^x ; (^%s x%s) = (^%s x%s).\n" % (NUL, NUL, NUL, NUL),
+            "d 503: a 502 501 -> %s = %s ; %s = %s.\n" % (W_pfr, W_pfr, W_pe, W_pe)]
+    step = "^ 1 501 503 -> %s = %s ; %s = %s.\n" % (WW_pfr, WW_pfr, WW_pe, WW_pe)
+    made += ["d %d: %s" % (n, step) for n in range(504, 3000)]
+    inp = "d 1 A = x x\nd 2 A = ^ ^\nd 3 A = %s y\n^ 3\nt 2999\n" % WW_pfr
+    out = BANNER + "".join(ax) + "Erreur: debordement table des theoremes\n" + "".join(ax + made)
+    out += "*** Aucun theoreme -1\n" + made[-1]
+    case("lambda_runaway", inp, out)
+
+
 if __name__ == "__main__":
     theorem_table_full()
     node_table_full()
+    lambda_runaway()
