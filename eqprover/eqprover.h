@@ -43,7 +43,8 @@ int occ(int x, int r);
 int equal(int x, int y);
 int subst(int x, int y, int a);
 int abstract(int x, int r);
-int atome_lu(int c);  // the atom of an input character (or EOF)
+int atome_lu(int c);     // the atom of an input character (or EOF)
+int classe_expr(int x);  // the first node of the same structure (an atom is its own)
 void expr_reset();
 
 // ---- theorems (theorem.cc) ----
@@ -69,6 +70,7 @@ bool valide(int t);      // in the table and not empty
 int gauche_de(int t);    // the sides of a theorem in the table, as built expressions
 int droite_de(int t);
 bool trivial(int t);
+void poser(int t, const s_theoreme &th);  // writes a whole slot
 
 void d_axiom(int t, int a, int b);
 void d_sym(int t, int t1);

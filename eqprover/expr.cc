@@ -355,3 +355,7 @@ int abstract(int x, int r) {
   if (memo) passe_suivante(passe_abs_n, passe_abs);
   return abstract1(x, r, memo);
 }
+
+int classe_expr(int x) {
+  return classe_de(x);
+}

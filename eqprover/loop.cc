@@ -166,7 +166,7 @@ void copier(int *res, int n) {
     return;
   }
   TRACE("res", *res);
-  theoremes[n] = theoremes[*res];
+  poser(n, theoremes[*res]);
   TRACE("t", n);
   *res = n;
   TRACE("res", *res);

@@ -21,13 +21,91 @@ bool premisse(int t) {
 
 void ecrire(int t, char regle, int n, int p1, int p2, int p3, int g, int d) {
   if (!dans_table(t)) return;
-  s_theoreme &th = theoremes[t];
+  s_theoreme th = theoremes[t];  // premisses above n keep what they held
   th.regle = regle;
   th.n_premisses = static_cast<signed char>(n);
   const int p[4] = {0, p1, p2, p3};
   for (int i = 1; i <= n; i++) th.premisses[i] = static_cast<int16_t>(p[i]);
   th.gauche = static_cast<int16_t>(g);
   th.droite = static_cast<int16_t>(d);
+  poser(t, th);
+}
+
+// Index of the filled slots by the classes of their two sides, so that the
+// search by sides is one lookup.  Each key holds its slots in a list in
+// increasing order; the first is the lowest-numbered theorem with those
+// sides.  Keys are never deleted; when too many have been used the index
+// is rebuilt from the table.
+constexpr int N_CLES = 8192;
+constexpr int MAX_CLES = 6000;
+
+struct cle {
+  int16_t g, d;         // the classes of the two sides
+  int16_t tete, queue;  // first and last slot, -1 when none
+  bool prise;
+};
+
+cle cles[N_CLES];
+int n_cles;
+int16_t suivant[N_THEOREMES];
+int16_t cle_de[N_THEOREMES];
+
+int cellule_cle(int g, int d, bool creer) {
+  unsigned h = (static_cast<uint16_t>(g) * 40503u ^ static_cast<uint16_t>(d) * 2654435761u);
+  h = (h ^ (h >> 15)) & (N_CLES - 1);
+  while (cles[h].prise && (cles[h].g != g || cles[h].d != d)) h = (h + 1) & (N_CLES - 1);
+  if (!cles[h].prise) {
+    if (!creer) return -1;
+    cles[h] = {static_cast<int16_t>(g), static_cast<int16_t>(d), -1, -1, true};
+    n_cles++;
+  }
+  return static_cast<int>(h);
+}
+
+void inserer(int t);
+
+void reconstruire() {
+  for (auto &c : cles) c.prise = false;
+  n_cles = 0;
+  for (int t = 0; t < N_THEOREMES; t++)
+    if (theoremes[t].regle != 0) inserer(t);
+}
+
+void inserer(int t) {
+  if (n_cles >= MAX_CLES) {
+    reconstruire();  // puts t in place with the others
+    return;
+  }
+  int k = cellule_cle(classe_expr(gauche_de(t)), classe_expr(droite_de(t)), true);
+  cle &c = cles[k];
+  cle_de[t] = static_cast<int16_t>(k);
+  if (c.tete < 0 || t < c.tete) {
+    suivant[t] = c.tete;
+    c.tete = static_cast<int16_t>(t);
+    if (c.queue < 0) c.queue = static_cast<int16_t>(t);
+  } else if (t > c.queue) {
+    suivant[t] = -1;
+    suivant[c.queue] = static_cast<int16_t>(t);
+    c.queue = static_cast<int16_t>(t);
+  } else {
+    int p = c.tete;
+    while (suivant[p] >= 0 && suivant[p] < t) p = suivant[p];
+    suivant[t] = suivant[p];
+    suivant[p] = static_cast<int16_t>(t);
+  }
+}
+
+void retirer(int t) {
+  cle &c = cles[cle_de[t]];
+  if (c.tete == t) {
+    c.tete = suivant[t];
+    if (c.tete < 0) c.queue = -1;
+    return;
+  }
+  int p = c.tete;
+  while (suivant[p] != t) p = suivant[p];
+  suivant[p] = suivant[t];
+  if (c.queue == t) c.queue = static_cast<int16_t>(p);
 }
 
 // The slot a make operation derives into, or -1.
@@ -37,8 +115,16 @@ int place() {
 
 }  // namespace
 
+void poser(int t, const s_theoreme &th) {
+  if (theoremes[t].regle != 0) retirer(t);
+  theoremes[t] = th;
+  if (th.regle != 0) inserer(t);
+}
+
 void theorem_reset() {
   for (auto &t : theoremes) t = s_theoreme{};
+  for (auto &c : cles) c.prise = false;
+  n_cles = 0;
   ptr_th = PREMIER_LIBRE;
   derth = -1;
   ax_1 = ax_2 = 0;
@@ -214,14 +300,11 @@ int chercher(int x, int y) {
     pfrexpr(y);
     printf("\n");
   }
-  for (int i = 0; i < ptr_th; i++) {
-    if (theoremes[i].regle == 0) continue;
-    if (equal(gauche_de(i), x) && equal(droite_de(i), y)) {
-      TRACE("i", i);
-      return i;
-    }
-  }
-  return -1;
+  int k = cellule_cle(classe_expr(x), classe_expr(y), false);
+  int i = k < 0 ? -1 : cles[k].tete;  // the lowest-numbered match
+  if (i < 0 || i >= ptr_th) return -1;
+  TRACE("i", i);
+  return i;
 }
 
 int arite(char regle) {
