@@ -39,6 +39,13 @@ int readexpr();
 int readeq(int *x, int *y);  // 1 when an equation was read, 0 after a syntax error
 void printexpr(int x);
 void pfrexpr(int x);
+// Buffered writing to `sortie`: the pieces of one line, then vider_sortie.
+void ecrire_c(int c);
+void ecrire_s(const char *s);
+void ecrire_d(int n);
+void ecrire_printexpr(int x);
+void ecrire_pfrexpr(int x);
+void vider_sortie();
 int occ(int x, int r);
 int equal(int x, int y);
 int subst(int x, int y, int a);
@@ -147,6 +154,9 @@ int trace(const char *file, int line, const char *label, int t);
 // The engine's recursion budget: nested reductions, walks over proofs and
 // reflexivity builds.  Past it the command's work is given up.
 constexpr int MAX_PROFONDEUR = 4000;
+// Engine calls in one command: reductions over shared expressions and walks
+// over shared proofs can repeat work without making new theorems.
+constexpr long MAX_APPELS_MOTEUR = 2000000;
 bool entrer();  // false (and the command abandoned) when the budget is spent
 void sortir();
 

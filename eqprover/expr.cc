@@ -260,16 +260,55 @@ void passe_suivante(int16_t &n, int16_t *passes) {
   }
 }
 
+// Printing goes through a buffer that is written out at the end of each
+// printed expression or theorem line.  A printed expression is cut after
+// MAX_IMPRIME nodes (a shared expression can stand for far more) with "...".
+constexpr long MAX_IMPRIME = 1000000;
+char tampon[1 << 16];
+size_t lg;
+long imprimes;
+
 void ecrire_atome(int x, bool second) {
   uint16_t u = static_cast<uint16_t>(x);
-  putc(u & 0xFF, sortie);
-  if (second) putc((u >> 8) & 0x7F, sortie);
+  ecrire_c(u & 0xFF);
+  if (second) ecrire_c((u >> 8) & 0x7F);
+}
+
+bool budget() {
+  if (++imprimes <= MAX_IMPRIME) return true;
+  if (imprimes == MAX_IMPRIME + 1) ecrire_s("...");
+  return false;
+}
+
+void printexpr1(int x) {
+  if (!budget()) return;
+  if (x < 0) {
+    ecrire_atome(x, true);
+    return;
+  }
+  ecrire_c('(');
+  printexpr1(paires[x].f);
+  ecrire_c(' ');
+  printexpr1(paires[x].a);
+  ecrire_c(')');
+}
+
+void pfrexpr1(int x) {
+  if (!budget()) return;
+  if (x < 0) {
+    ecrire_atome(x, false);
+    return;
+  }
+  ecrire_c('-');
+  pfrexpr1(paires[x].f);
+  pfrexpr1(paires[x].a);
 }
 
 }  // namespace
 
 void expr_reset() {
   libre = 0;
+  lg = 0;
   for (auto &e : partage) e.n = -1;
   for (auto &e : classes) e.n = -1;
   passe = 0;
@@ -313,26 +352,44 @@ int readeq(int *x, int *y) {
   return lire_eq(x, y, 0);
 }
 
+void ecrire_c(int c) {
+  if (lg == sizeof tampon) vider_sortie();
+  tampon[lg++] = static_cast<char>(c);
+}
+
+void ecrire_s(const char *s) {
+  while (*s) ecrire_c(*s++);
+}
+
+void ecrire_d(int n) {
+  char chiffres[16];
+  snprintf(chiffres, sizeof chiffres, "%d", n);
+  ecrire_s(chiffres);
+}
+
+void vider_sortie() {
+  if (lg) fwrite(tampon, 1, lg, sortie);
+  lg = 0;
+}
+
+void ecrire_printexpr(int x) {
+  imprimes = 0;
+  printexpr1(x);
+}
+
+void ecrire_pfrexpr(int x) {
+  imprimes = 0;
+  pfrexpr1(x);
+}
+
 void printexpr(int x) {
-  if (x < 0) {
-    ecrire_atome(x, true);
-    return;
-  }
-  putc('(', sortie);
-  printexpr(paires[x].f);
-  putc(' ', sortie);
-  printexpr(paires[x].a);
-  putc(')', sortie);
+  ecrire_printexpr(x);
+  vider_sortie();
 }
 
 void pfrexpr(int x) {
-  if (x < 0) {
-    ecrire_atome(x, false);
-    return;
-  }
-  putc('-', sortie);
-  pfrexpr(paires[x].f);
-  pfrexpr(paires[x].a);
+  ecrire_pfrexpr(x);
+  vider_sortie();
 }
 
 int occ(int x, int r) {

@@ -21,7 +21,8 @@ int abandon;
 
 namespace {
 
-int profondeur;  // engine calls in progress for the current command
+int profondeur;      // engine calls in progress for the current command
+long appels_moteur;  // engine calls made by the current command
 
 constexpr int NOM_MAX = 199;  // longest file name taken
 
@@ -249,6 +250,11 @@ bool entrer() {
     abandon = 1;
     return false;
   }
+  if (++appels_moteur > MAX_APPELS_MOTEUR) {
+    printf("Erreur: plus de %ld etapes de preuve, commande abandonnee\n", MAX_APPELS_MOTEUR);
+    abandon = 1;
+    return false;
+  }
   profondeur++;
   return true;
 }
@@ -360,6 +366,7 @@ void init() {
   niveau = 0;
   abandon = 0;
   profondeur = 0;
+  appels_moteur = 0;
 }
 
 int saisir_theoreme() {
@@ -419,6 +426,7 @@ void test1() {
     }
     abandon = 0;
     profondeur = 0;
+    appels_moteur = 0;
     switch (c) {
       case '\0':
       case '\t':

@@ -169,16 +169,21 @@ int d_trans(int t, int t1, int t2) {
     ecrire(t, 't', 2, t1, t2, 0, gauche_de(t1), droite_de(t2));
     return 1;
   }
-  fprintf(sortie, "%d: transitivite inapplicable\n", t);
-  fprintf(sortie, "\t%d: ", t1);
-  pfrexpr(gauche_de(t1));
-  fprintf(sortie, " = ");
-  pfrexpr(droite_de(t1));
-  fprintf(sortie, "\n\t%d: ", t2);
-  pfrexpr(gauche_de(t2));
-  fprintf(sortie, " = ");
-  pfrexpr(droite_de(t2));
-  fprintf(sortie, "\n");
+  ecrire_d(t);
+  ecrire_s(": transitivite inapplicable\n\t");
+  ecrire_d(t1);
+  ecrire_s(": ");
+  ecrire_pfrexpr(gauche_de(t1));
+  ecrire_s(" = ");
+  ecrire_pfrexpr(droite_de(t1));
+  ecrire_s("\n\t");
+  ecrire_d(t2);
+  ecrire_s(": ");
+  ecrire_pfrexpr(gauche_de(t2));
+  ecrire_s(" = ");
+  ecrire_pfrexpr(droite_de(t2));
+  ecrire_s("\n");
+  vider_sortie();
   attendre_touche();
   ecrire(t, '?', 0, 0, 0, 0, I, I);
   return 0;
@@ -344,37 +349,52 @@ void compteur() {
 
 int print_theorem(int t) {
   if (!dans_table(t)) {
-    fprintf(sortie, "*** Aucun theoreme %d\n", t);
+    ecrire_s("*** Aucun theoreme ");
+    ecrire_d(t);
+    ecrire_s("\n");
+    vider_sortie();
     return t;
   }
   const s_theoreme &th = theoremes[t];
-  if (th.regle >= 0x20)  // 0x20 to 0x7F
-    fprintf(sortie, "d %d: %c ", t, th.regle);
-  else
-    fprintf(sortie, "d %d: 0x%02X ", t, static_cast<unsigned>(static_cast<uint16_t>(th.regle)));
+  ecrire_s("d ");
+  ecrire_d(t);
+  ecrire_s(": ");
+  if (th.regle >= 0x20) {  // 0x20 to 0x7F
+    ecrire_c(th.regle);
+    ecrire_c(' ');
+  } else {
+    char code[16];
+    snprintf(code, sizeof code, "0x%02X ", static_cast<unsigned>(static_cast<uint16_t>(th.regle)));
+    ecrire_s(code);
+  }
   if (th.regle == 0) {
-    fprintf(sortie, "-> (vide).\n");
+    ecrire_s("-> (vide).\n");
+    vider_sortie();
     return t;
   }
   if (th.regle == 'A') {
-    fprintf(sortie, "= ");
-    pfrexpr(gauche_de(t));
-    fprintf(sortie, " ");
-    pfrexpr(droite_de(t));
-    fprintf(sortie, " ");
+    ecrire_s("= ");
+    ecrire_pfrexpr(gauche_de(t));
+    ecrire_c(' ');
+    ecrire_pfrexpr(droite_de(t));
+    ecrire_c(' ');
   }
-  for (int i = 1; i <= th.n_premisses && i <= 3; i++) fprintf(sortie, "%d ", th.premisses[i]);
-  fprintf(sortie, "-> ");
+  for (int i = 1; i <= th.n_premisses && i <= 3; i++) {
+    ecrire_d(th.premisses[i]);
+    ecrire_c(' ');
+  }
+  ecrire_s("-> ");
   if (th.regle != 'A') {
-    pfrexpr(gauche_de(t));
-    fprintf(sortie, " = ");
-    pfrexpr(droite_de(t));
-    fprintf(sortie, " ; ");
+    ecrire_pfrexpr(gauche_de(t));
+    ecrire_s(" = ");
+    ecrire_pfrexpr(droite_de(t));
+    ecrire_s(" ; ");
   }
-  printexpr(gauche_de(t));
-  fprintf(sortie, " = ");
-  printexpr(droite_de(t));
-  fprintf(sortie, ".\n");
+  ecrire_printexpr(gauche_de(t));
+  ecrire_s(" = ");
+  ecrire_printexpr(droite_de(t));
+  ecrire_s(".\n");
+  vider_sortie();
   return t;
 }
 

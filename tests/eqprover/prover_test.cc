@@ -287,3 +287,21 @@ TEST_F(Prover, RoutineNamesAreCutAtSeven) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shared expression can stand for far more nodes than any output can
+// hold: its printed form is cut after a million nodes with "...".
+TEST_F(Prover, PrintingStopsAfterAMillionNodes) {
+  int x = atome_lu('x');
+  int d = x;
+  for (int i = 0; i < 30; i++) d = ap(d, d);  // 2^31 - 1 nodes as a tree
+  std::string s = ecrit([&] { pfrexpr(d); });
+  EXPECT_EQ(s.size(), 1000000u + 3u);
+  EXPECT_EQ(s.substr(0, 31), std::string(30, '-') + "x");
+  EXPECT_EQ(s.substr(s.size() - 3), "...");
+  int petit = ap(x, x);
+  EXPECT_EQ(ecrit([&] { pfrexpr(petit); }), "-xx");  // the count starts again
+}
+
+}  // namespace
