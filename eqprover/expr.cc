@@ -268,10 +268,15 @@ char tampon[1 << 16];
 size_t lg;
 long imprimes;
 
+inline void car(int c) {
+  if (lg == sizeof tampon) vider_sortie();
+  tampon[lg++] = static_cast<char>(c);
+}
+
 void ecrire_atome(int x, bool second) {
   uint16_t u = static_cast<uint16_t>(x);
-  ecrire_c(u & 0xFF);
-  if (second) ecrire_c((u >> 8) & 0x7F);
+  car(u & 0xFF);
+  if (second) car((u >> 8) & 0x7F);
 }
 
 bool budget() {
@@ -286,11 +291,11 @@ void printexpr1(int x) {
     ecrire_atome(x, true);
     return;
   }
-  ecrire_c('(');
+  car('(');
   printexpr1(paires[x].f);
-  ecrire_c(' ');
+  car(' ');
   printexpr1(paires[x].a);
-  ecrire_c(')');
+  car(')');
 }
 
 void pfrexpr1(int x) {
@@ -299,7 +304,7 @@ void pfrexpr1(int x) {
     ecrire_atome(x, false);
     return;
   }
-  ecrire_c('-');
+  car('-');
   pfrexpr1(paires[x].f);
   pfrexpr1(paires[x].a);
 }
@@ -353,18 +358,21 @@ int readeq(int *x, int *y) {
 }
 
 void ecrire_c(int c) {
-  if (lg == sizeof tampon) vider_sortie();
-  tampon[lg++] = static_cast<char>(c);
+  car(c);
 }
 
 void ecrire_s(const char *s) {
-  while (*s) ecrire_c(*s++);
+  while (*s) car(*s++);
 }
 
 void ecrire_d(int n) {
-  char chiffres[16];
-  snprintf(chiffres, sizeof chiffres, "%d", n);
-  ecrire_s(chiffres);
+  char chiffres[12];
+  int i = sizeof chiffres;
+  unsigned long v = n < 0 ? -static_cast<long>(n) : n;
+  do chiffres[--i] = static_cast<char>('0' + v % 10);
+  while (v /= 10);
+  if (n < 0) chiffres[--i] = '-';
+  for (; i < static_cast<int>(sizeof chiffres); i++) car(chiffres[i]);
 }
 
 void vider_sortie() {
