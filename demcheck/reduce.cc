@@ -1,4 +1,6 @@
 // Symmetry and transitivity, and reduction to normal form.
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "demcheck.h"
@@ -98,8 +100,23 @@ struct dem *reduc(struct dem *ab, int red_arg) {
   return trans(cb, bd);
 }
 
+// Right sides are taken until one comes back: a node that is its own right
+// side, or the first node of a cycle (x -> y -> x) met a second time. The
+// marks are local, since a right side may read a demonstration that holds
+// another &*.
 struct dem *loop_right(struct dem *d) {
+  constexpr int bits = 64;
+  std::uint64_t seen[(pool_size + bits - 1) / bits] = {};
   for (;;) {
+    // Every node lives in the pool; its place there is its number.
+    auto base = reinterpret_cast<std::uintptr_t>(_memory.dems);
+    auto at = reinterpret_cast<std::uintptr_t>(d);
+    if (d != nullptr && at >= base && at < base + sizeof _memory.dems) {
+      std::size_t i = (at - base) / sizeof(struct dem);
+      std::uint64_t bit = std::uint64_t{1} << (i % bits);
+      if (seen[i / bits] & bit) return d;
+      seen[i / bits] |= bit;
+    }
     struct dem *r = R(d);
     if (r == d) return d;
     d = r;

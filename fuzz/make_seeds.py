@@ -40,8 +40,9 @@ def generated(program):
             "deep-r": b"r" + b"-" * 3100 + b"\nd 1 A =KK\nq\n",
             # the equation reader past 3000 levels
             "deep-eq": b"d 1 A " + b"!" * 3100 + b"=KK\n",
-            # a weak reduction that never ends: S I I (S I I)
-            "omega": b"r--SII--SII\nq\n",
+            # a weak reduction that never ends, S I I (S I I), once the
+            # atoms have their reflexivity theorems
+            "omega": b"d 1 A = I I\nd 2 A = S S\nd 3 A = K K\nr---SII--SII\nq\n",
             # a routine that calls itself
             "loop-routine": b"<boucle><boucle>\n&<boucle>\nq\n",
         }
