@@ -65,6 +65,10 @@ void init(struct memory *pm);
 struct dem *_mkdem(struct memory *pm, enum node node, int level, char *name, struct dem *sd0,
                    struct dem *sd1);
 struct dem *mkdem(enum node node, int level, char *name, struct dem *sd0, struct dem *sd1);
+// Gives node d of the pool the name (null for none). Every change of a
+// node's name after its creation goes through here: the pool's indexes
+// follow the names.
+void set_name(struct memory *pm, struct dem *d, char *name);
 
 // Bound on nested calls of the recursive operations (reader, sides, de
 // Bruijn operations, reduction, printer). Going deeper writes

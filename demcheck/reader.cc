@@ -213,7 +213,7 @@ static struct dem *read_dem(struct memory *pm) {
       // A definition with a missing operand defines nothing.
       if (d1 != nullptr && d2 != nullptr) {
         d1->_value = d2;
-        d2->_name = d1->_name;
+        set_name(pm, d2, d1->_name);
       }
       return d2;
     }

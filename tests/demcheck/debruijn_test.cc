@@ -70,7 +70,7 @@ TEST_F(DeBruijn, NamedNodeComesBackAsItsOldestBearer) {
   struct dem *x = symbol("x");
   struct dem *tx = top(x);
   P->_value = tx;  // : P !x
-  tx->_name = P->_name;
+  set_name(&_memory, tx, P->_name);
   EXPECT_EQ(DBname(0, x, tx), P);
   EXPECT_EQ(vlambda(x, tx), lam(P));
 }
