@@ -17,6 +17,7 @@ const char *const code_instr[14] = {"node",   "subdem", "eq",    "posp", "lr",
 // Open streams by handle; handle 0 is never given out.
 static std::FILE *streams[max_files];
 static bool input_ended = false;
+static int stdin_is_file = -1;  // unknown until the first read
 
 void reset_reader() {
   for (int i = 1; i < max_files; i++) {
@@ -25,11 +26,21 @@ void reset_reader() {
   }
   file_level = 0;
   input_ended = false;
+  stdin_is_file = -1;
 }
 
 int mygetchar1() {
   if (input_ended) return -1;
-  std::fflush(stdout);  // the prompt and a half-written line show before waiting
+  // At a terminal the prompt and a half-written line must show before the
+  // program waits. A standard input that can be positioned is a file, never
+  // a terminal: there the output goes out a buffer at a time instead of one
+  // write per prompt.
+  if (stdin_is_file < 0) {
+    int kept = errno;
+    stdin_is_file = std::fseek(stdin, 0, SEEK_CUR) == 0 ? 1 : 0;
+    errno = kept;
+  }
+  if (stdin_is_file == 0) std::fflush(stdout);
   int c = std::getchar();
   if (c == EOF) {
     input_ended = true;
@@ -77,6 +88,7 @@ int mygetchar2() {
 
 // Writes the report of a failed inclusion as perror does.
 static void report(const char *name, int err) {
+  std::fflush(stdout);  // what was written before the inclusion comes first
   errno = err;
   std::perror(name);
 }
