@@ -6,9 +6,6 @@
 // axiom, work given up) gives -1 onward.
 #include "eqprover.h"
 
-#define EXIGE(t) \
-  if ((t) < 0) return -1
-
 namespace {
 
 // Report of an invalid premiss, as the primitive rules make it.

@@ -150,6 +150,9 @@ int lire_theoreme(bool reference);
 
 int trace(const char *file, int line, const char *label, int t);
 #define TRACE(label, t) trace(__FILE__, __LINE__, (label), (t))
+// A step of the engine that got no theorem gives none onward.
+#define EXIGE(t) \
+  if ((t) < 0) return -1
 
 // The engine's recursion budget: nested reductions, walks over proofs and
 // reflexivity builds.  Past it the command's work is given up.

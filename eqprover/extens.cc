@@ -2,9 +2,6 @@
 // of a whole proof over to the abstractions of its two sides.
 #include "eqprover.h"
 
-#define EXIGE(t) \
-  if ((t) < 0) return -1
-
 namespace {
 
 int abst1(int v, int x) {

@@ -3,9 +3,6 @@
 // reduction and the conditional.
 #include "eqprover.h"
 
-#define EXIGE(t) \
-  if ((t) < 0) return -1
-
 namespace {
 
 // Operands that are theorem numbers; false (after a message) when one is

@@ -2,9 +2,6 @@
 // bottom-up with two user-given axioms, every rewrite recorded as a theorem.
 #include "eqprover.h"
 
-#define EXIGE(t) \
-  if ((t) < 0) return -1
-
 namespace {
 
 int redu_(int x, int ax1, int ax2) {

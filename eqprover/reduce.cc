@@ -2,9 +2,6 @@
 // recorded as a theorem, with its narrative and nesting level.
 #include "eqprover.h"
 
-#define EXIGE(t) \
-  if ((t) < 0) return -1
-
 namespace {
 
 void recit(const char *texte) {
