@@ -112,7 +112,11 @@ void sauver(const char *nom) {
   fs::file_status st = fs::status(nom, ec);
   bool existe = !ec && fs::exists(st);
   bool direct = existe && !fs::is_regular_file(st) && !fs::is_directory(st);
-  std::string cible = direct ? std::string(nom) : std::string(nom) + ".tmp";
+  // A link to a list replaces the list it names, not the link.
+  fs::path vrai = existe && fs::is_symlink(fs::symlink_status(nom, ec)) ? fs::canonical(nom, ec)
+                                                                        : fs::path(nom);
+  if (ec) vrai = nom;
+  std::string cible = direct ? std::string(nom) : vrai.string() + ".tmp";
   FILE *f = nullptr;
   if (existe && fs::is_directory(st)) {
     errno = EISDIR;
@@ -135,7 +139,7 @@ void sauver(const char *nom) {
   ok = fclose(f) == 0 && ok;
   if (ok && !direct) {
     if (existe) fs::permissions(cible, st.permissions(), ec);
-    fs::rename(cible, nom, ec);
+    fs::rename(cible, vrai, ec);
     ok = !ec;
   }
   if (!ok) {

@@ -341,6 +341,12 @@ TEST_F(Prover, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
   EXPECT_EQ(fs::status(list).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_FALSE(fs::exists(dir / "list.tmp"));
+  // through a link, the list it names is replaced and the link stays
+  fs::create_symlink(list, dir / "link");
+  cmd = "d 2 A = y y\ns " + (dir / "link").string() + "\n";
+  s = ecrit([&] { commandes(cmd.c_str()); });
+  EXPECT_TRUE(fs::is_symlink(dir / "link"));
+  EXPECT_EQ(contenu(list).substr(26, 5), "d 2: ");
   fs::remove_all(dir);
 }
 
