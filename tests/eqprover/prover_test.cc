@@ -346,7 +346,7 @@ TEST_F(Prover, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
   cmd = "d 2 A = y y\ns " + (dir / "link").string() + "\n";
   s = ecrit([&] { commandes(cmd.c_str()); });
   EXPECT_TRUE(fs::is_symlink(dir / "link"));
-  EXPECT_EQ(contenu(list).substr(26, 5), "d 2: ");
+  EXPECT_EQ(contenu(list).substr(25, 5), "d 2: ");
   fs::remove_all(dir);
 }
 
