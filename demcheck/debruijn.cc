@@ -1,5 +1,8 @@
 // De Bruijn operations: renumbering, substitution and abstraction of a name.
 #include "demcheck.h"
+#include "memo.h"
+
+static struct memo shift_memo, subst_memo, dbname_memo;
 
 static bool is_application(struct dem *d) {
 #ifndef DEMCHECK0
@@ -27,7 +30,11 @@ static struct dem *shift_(int m, int n, struct dem *x) {
 
 struct dem *shift(int m, int n, struct dem *x) {
   enter();
-  struct dem *d = shift_(m, n, x);
+  memo_begin(shift_memo);
+  struct dem *d;
+  if (!memo_known(shift_memo, x, m, nullptr, &d))
+    d = memo_keep(shift_memo, x, m, nullptr, shift_(m, n, x));
+  memo_end(shift_memo);
   leave();
   return d;
 }
@@ -56,7 +63,11 @@ struct dem *subst1(int n, struct dem *y, struct dem *z) {
 
 struct dem *subst(int n, struct dem *y, struct dem *z) {
   enter();
-  struct dem *d = subst1(n, y, z);
+  memo_begin(subst_memo);
+  struct dem *d;
+  if (!memo_known(subst_memo, y, n, nullptr, &d))
+    d = memo_keep(subst_memo, y, n, nullptr, subst1(n, y, z));
+  memo_end(subst_memo);
   leave();
   return d;
 }
@@ -81,7 +92,11 @@ static struct dem *dbname_(int n, struct dem *x, struct dem *y) {
 
 struct dem *DBname(int n, struct dem *x, struct dem *y) {
   enter();
-  struct dem *d = dbname_(n, x, y);
+  memo_begin(dbname_memo);
+  struct dem *d;
+  if (!memo_known(dbname_memo, y, n, nullptr, &d))
+    d = memo_keep(dbname_memo, y, n, nullptr, dbname_(n, x, y));
+  memo_end(dbname_memo);
   leave();
   return d;
 }

@@ -4,6 +4,9 @@
 #include <cstdio>
 
 #include "demcheck.h"
+#include "memo.h"
+
+static struct memo context_memo;
 
 static struct dem *L(struct dem *x) {
   return lr(0, x);
@@ -45,9 +48,18 @@ struct dem *red1(struct dem *x, int red_arg) {
   if (x == nullptr) return nullptr;
   if (used == nullptr && x->_red[red_arg] != nullptr) return x->_red[red_arg];
   enter();
-  struct dem *d = red2(x, red_arg);
+  // A reduction in a rewrite context is not kept with the node, only for
+  // the length of the outermost reduction.
+  memo_begin(context_memo);
+  struct dem *d;
+  if (used == nullptr) {
+    d = red2(x, red_arg);
+    x->_red[red_arg] = d;
+  } else if (!memo_known(context_memo, x, red_arg, used, &d)) {
+    d = memo_keep(context_memo, x, red_arg, used, red2(x, red_arg));
+  }
+  memo_end(context_memo);
   leave();
-  if (used == nullptr) x->_red[red_arg] = d;
   return d;
 }
 

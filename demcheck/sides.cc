@@ -118,8 +118,14 @@ static struct dem *side(int r, struct dem *d, bool *keep) {
   }
 }
 
+// Stands in a cache for a side that was computed and is missing, so that
+// it is not computed again: nested nodes with missing sides would otherwise
+// take time exponential in their depth.
+static struct dem no_side;
+
 struct dem *lr1(int r, struct dem *d, int flag_exec) {
   if (d == nullptr) return nullptr;  // a missing demonstration has no side
+  if (d->_lr[r] == &no_side) return nullptr;
   if (d->_lr[r] != nullptr) return d->_lr[r];
   enter();
   struct dem *s = nullptr;
@@ -127,7 +133,7 @@ struct dem *lr1(int r, struct dem *d, int flag_exec) {
   if (s == nullptr) {
     bool keep = true;
     s = side(r, d, &keep);
-    if (keep) d->_lr[r] = s;
+    if (keep) d->_lr[r] = s != nullptr ? s : &no_side;
   }
   leave();
   return s;
