@@ -203,30 +203,41 @@ int lire_eq(int *x, int *y, int profondeur) {
   }
 }
 
-// Bracket abstraction; `memo` remembers results within one call while
-// sharing is on and nothing is traced, where a second walk of a shared node
-// would rebuild exactly the same nodes.
+// Bracket abstraction.  While sharing is on, `memo_abs` remembers the result
+// for each node within one call, since a second walk of a shared node would
+// rebuild exactly the same nodes.  While the steps are traced each call is
+// printed, so the memo waits until the trace has printed its budget of steps
+// (a shared expression can stand for far more calls than any output holds).
+constexpr long MAX_TRACES_ABS = 1000000;
 int16_t memo_abs[N_PAIRES];
 int16_t passe_abs[N_PAIRES];
 int16_t passe_abs_n;
+bool memo_abs_on;
+long traces_abs;
 
-int abstract1(int x, int r, bool memo) {
-  if (flags & 0x0001)
-    printf("{abstract 0x%X 0x%X}", static_cast<unsigned>(static_cast<uint16_t>(x)),
-           static_cast<unsigned>(static_cast<uint16_t>(r)));
+int abstract1(int x, int r) {
+  if (flags & 0x0001) {
+    if (++traces_abs <= MAX_TRACES_ABS) {
+      printf("{abstract 0x%X 0x%X}", static_cast<unsigned>(static_cast<uint16_t>(x)),
+             static_cast<unsigned>(static_cast<uint16_t>(r)));
+    } else if (traces_abs == MAX_TRACES_ABS + 1) {
+      printf("{abstract ...}");
+      memo_abs_on = flags & 0x0010;
+    }
+  }
   if (r == x) return I;
   if (!occ(x, r)) return ap(K, r);
-  if (memo && passe_abs[r] == passe_abs_n) return memo_abs[r];
+  if (memo_abs_on && passe_abs[r] == passe_abs_n) return memo_abs[r];
   int f = paires[r].f, a = paires[r].a;
   int res;
   if (a == x && !occ(x, f)) {
     res = f;
   } else {
-    int c = abstract1(x, a, memo);
-    int d = abstract1(x, f, memo);
+    int c = abstract1(x, a);
+    int d = abstract1(x, f);
     res = ap(ap(S, d), c);
   }
-  if (memo) {
+  if (memo_abs_on) {
     passe_abs[r] = passe_abs_n;
     memo_abs[r] = static_cast<int16_t>(res);
   }
@@ -416,9 +427,10 @@ int subst(int x, int y, int a) {
 }
 
 int abstract(int x, int r) {
-  bool memo = (flags & 0x0010) && !(flags & 0x0001);
-  if (memo) passe_suivante(passe_abs_n, passe_abs);
-  return abstract1(x, r, memo);
+  passe_suivante(passe_abs_n, passe_abs);
+  memo_abs_on = (flags & 0x0010) && !(flags & 0x0001);
+  traces_abs = 0;
+  return abstract1(x, r);
 }
 
 int classe_expr(int x) {

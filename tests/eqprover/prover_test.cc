@@ -351,3 +351,22 @@ TEST_F(Prover, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
 }
 
 }  // namespace
+
+namespace {
+
+// The trace of abstraction steps stops after a million steps, and the
+// abstraction goes on to the same result as an untraced one.
+TEST_F(Prover, AbstractionTraceIsCutAfterAMillionSteps) {
+  int x = atome_lu('x'), y = atome_lu('y');
+  int d = ap(x, y);
+  for (int i = 0; i < 25; i++) d = ap(d, d);
+  int sans = abstract(x, d);
+  flags |= 0x0001;
+  int avec;
+  std::string s = ecrit([&] { avec = abstract(x, d); });
+  EXPECT_EQ(avec, sans);
+  EXPECT_EQ(s.substr(s.size() - 14), "{abstract ...}");
+  EXPECT_EQ(s.substr(0, 22), "{abstract 0x8078 0x19}");
+}
+
+}  // namespace
