@@ -14,7 +14,18 @@ static void one(const char *op, struct dem *d) {
   print(d->_subdem[0]);
 }
 
+// One printed node may stand for a tree far larger than any output can
+// hold (terms share their parts): a printed term is cut after a million
+// nodes with "...".
+static const long kMaxPrinted = 1000000;
+static long printed;  // nodes printed by the outermost print in progress
+static int print_depth;
+
 static void print_(struct dem *d) {
+  if (++printed > kMaxPrinted) {
+    if (printed == kMaxPrinted + 1) std::fputs("...", stdout);
+    return;
+  }
   if (d == nullptr) {
     std::fputs("<NULL>", stdout);
     return;
@@ -53,9 +64,11 @@ static void print_(struct dem *d) {
 }
 
 void print(struct dem *d) {
+  if (print_depth++ == 0) printed = 0;
   enter();
   print_(d);
   leave();
+  print_depth--;
 }
 
 void printlr(struct dem *x) {
