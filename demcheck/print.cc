@@ -15,9 +15,9 @@ static void one(const char *op, struct dem *d) {
 }
 
 // One printed node may stand for a tree far larger than any output can
-// hold (terms share their parts): a printed term is cut after a million
+// hold (terms share their parts): a printed term is cut after 100000
 // nodes with "...".
-static const long kMaxPrinted = 1000000;
+static const long kMaxPrinted = 100000;
 static long printed;  // nodes printed by the outermost print in progress
 static int print_depth;
 

@@ -208,7 +208,7 @@ int lire_eq(int *x, int *y, int profondeur) {
 // rebuild exactly the same nodes.  While the steps are traced each call is
 // printed, so the memo waits until the trace has printed its budget of steps
 // (a shared expression can stand for far more calls than any output holds).
-constexpr long MAX_TRACES_ABS = 1000000;
+constexpr long MAX_TRACES_ABS = 100000;
 int16_t memo_abs[N_PAIRES];
 int16_t passe_abs[N_PAIRES];
 int16_t passe_abs_n;
@@ -274,7 +274,7 @@ void passe_suivante(int16_t &n, int16_t *passes) {
 // Printing goes through a buffer that is written out at the end of each
 // printed expression or theorem line.  A printed expression is cut after
 // MAX_IMPRIME nodes (a shared expression can stand for far more) with "...".
-constexpr long MAX_IMPRIME = 1000000;
+constexpr long MAX_IMPRIME = 100000;
 char tampon[1 << 16];
 size_t lg;
 long imprimes;

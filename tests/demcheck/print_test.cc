@@ -7,7 +7,7 @@ namespace {
 
 using Print = Pool;
 
-TEST_F(Print, SharedTermIsCutAfterAMillionNodes) {
+TEST_F(Print, SharedTermIsCutAfter100000Nodes) {
   struct dem *k = symbol("K");
   struct dem *d = k;
   for (int i = 0; i < 25; i++) d = app(d, d);  // 2^26 - 1 nodes as a tree

@@ -292,13 +292,13 @@ TEST_F(Prover, RoutineNamesAreCutAtSeven) {
 namespace {
 
 // A shared expression can stand for far more nodes than any output can
-// hold: its printed form is cut after a million nodes with "...".
-TEST_F(Prover, PrintingStopsAfterAMillionNodes) {
+// hold: its printed form is cut after 100000 nodes with "...".
+TEST_F(Prover, PrintingStopsAfter100000Nodes) {
   int x = atome_lu('x');
   int d = x;
   for (int i = 0; i < 30; i++) d = ap(d, d);  // 2^31 - 1 nodes as a tree
   std::string s = ecrit([&] { pfrexpr(d); });
-  EXPECT_EQ(s.size(), 1000000u + 3u);
+  EXPECT_EQ(s.size(), 100000u + 3u);
   EXPECT_EQ(s.substr(0, 31), std::string(30, '-') + "x");
   EXPECT_EQ(s.substr(s.size() - 3), "...");
   int petit = ap(x, x);
@@ -354,9 +354,9 @@ TEST_F(Prover, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
 
 namespace {
 
-// The trace of abstraction steps stops after a million steps, and the
+// The trace of abstraction steps stops after 100000 steps, and the
 // abstraction goes on to the same result as an untraced one.
-TEST_F(Prover, AbstractionTraceIsCutAfterAMillionSteps) {
+TEST_F(Prover, AbstractionTraceIsCutAfter100000Steps) {
   int x = atome_lu('x'), y = atome_lu('y');
   int d = ap(x, y);
   for (int i = 0; i < 25; i++) d = ap(d, d);
