@@ -370,3 +370,19 @@ TEST_F(Prover, AbstractionTraceIsCutAfter100000Steps) {
 }
 
 }  // namespace
+
+namespace {
+
+// Trace lines of deep reductions draw at most 50 bars, then the count of
+// the levels left out.
+TEST_F(Prover, IndentationIsCutAtFiftyLevels) {
+  std::string bars50;
+  for (int i = 0; i < 50; i++) bars50 += " | ";
+  niveau = 49;
+  EXPECT_EQ(ecrit([] { indent(); }), bars50);
+  niveau = 60;
+  EXPECT_EQ(ecrit([] { indent(); }), bars50 + "+11 ");
+  niveau = 0;
+}
+
+}  // namespace
