@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
-// ---- expressions (expr.cc) ----
+// ---- expressions (expr.cc), printed through the buffer of output.cc ----
 
 constexpr int N_PAIRES = 1500;
 
@@ -53,8 +53,9 @@ int abstract(int x, int r);
 int atome_lu(int c);     // the atom of an input character (or EOF)
 int classe_expr(int x);  // the first node of the same structure (an atom is its own)
 void expr_reset();
+void output_reset();
 
-// ---- theorems (theorem.cc) ----
+// ---- theorem table and primitive rules (theorems.cc) ----
 
 constexpr int N_THEOREMES = 3000;
 constexpr int PREMIER_LIBRE = 501;
@@ -110,29 +111,32 @@ void print_theorems();
 void compteur();
 void theorem_reset();
 
-// ---- command loop, streams, stack and traces (loop.cc) ----
-
-constexpr int N_PILE = 128;
+// ---- command loop and start-up (loop.cc) ----
 
 extern long flags;
 extern FILE *entree;
 extern FILE *sortie;
-extern int niveau;
-extern int pile[N_PILE];
-extern int bas;
-extern int haut;
-extern int abandon;  // set when the current command's work is given up
 
 int eqp_main();
 void map();
 void init();
 void test1();
 int saisir_theoreme();
-void c_ligne();
-void indent();
 void break_debug();
 void alloc_theoremes();
-void attendre_touche();  // waits until standard input has a character ready
+
+// Failure messages: `echec` marks the run as having reported a failure,
+// which the exit status tells at the end.
+void echec();
+bool run_en_echec();
+
+// ---- theorem stack and stack references (stack.cc) ----
+
+constexpr int N_PILE = 128;
+
+extern int pile[N_PILE];
+extern int bas;
+extern int haut;
 
 void i_emp(int t);
 int i_dep();
@@ -141,15 +145,43 @@ void i_ech();
 void i_des();
 void i_mon();
 int top(int n);
+int ref_pile(int n);  // a stack reference resolved; -1 below the bottom
 
-int lire_nombre(FILE *f, int *n);  // "%d": 1 read, 0 no digits, -1 end of input
-int ref_pile(int n);               // a stack reference resolved; -1 below the bottom
+// ---- operands of the commands (operands.cc) ----
+
+constexpr int NOM_MAX = 199;  // longest file name taken
+
+int lire_nombre(FILE *f, int *n);          // "%d": 1 read, 0 no digits, -1 end of input
+int lire_hexa(FILE *f, unsigned long *v);  // "%X": the same results
+bool lire_nom(char *nom);                  // a word of `entree`, at most NOM_MAX characters
+void fin_de_ligne();                       // drops the rest of the line of `entree`
 // A theorem number operand read from `entree`, resolved when it may be a
 // stack reference; -1 after a message when it is missing or outside the table.
 int lire_theoreme(bool reference);
 
+// ---- files: save, load, end of a loaded file (files.cc) ----
+
+void sauver(const char *nom);
+void charger(const char *nom);
+void retour_clavier();  // back to the standard input, the file closed
+
+// ---- console (platform.cc) ----
+
+void attendre_touche();  // waits until standard input has a character ready
+
+// ---- trace points and indentation (trace.cc) ----
+
+extern int niveau;
+
+void c_ligne();
+void indent();
 int trace(const char *file, int line, const char *label, int t);
 #define TRACE(label, t) trace(__FILE__, __LINE__, (label), (t))
+
+// ---- the engine's budget (budget.cc) ----
+
+extern int abandon;  // set when the current command's work is given up
+
 // A step of the engine that got no theorem gives none onward.
 #define EXIGE(t) \
   if ((t) < 0) return -1
@@ -162,8 +194,9 @@ constexpr int MAX_PROFONDEUR = 4000;
 constexpr long MAX_APPELS_MOTEUR = 2000000;
 bool entrer();  // false (and the command abandoned) when the budget is spent
 void sortir();
+void budget_reset();  // a new command: nothing spent, nothing given up
 
-// ---- routines (routine.cc) ----
+// ---- routines (routines.cc) ----
 
 constexpr int N_ROUTINES = 32;
 constexpr int N_INSTR = 56;
@@ -190,7 +223,7 @@ void c_routine();    // < name> text
 void c_immediate();  // & text
 void routine_reset();
 
-// ---- derived rules (derive.cc) ----
+// ---- derived rules (derived_rules.cc) ----
 
 int t_trans(int t1, int t2);
 int t_trans2(int t1, int t2);
@@ -201,24 +234,24 @@ int t_ap(int t1, int t2);
 int constr(int x);
 int simplif(int t);
 
-// ---- weak reduction (reduce.cc) ----
+// ---- weak reduction (weak_reduction.cc) ----
 
 int red(int x);
 int red_lambda(int x);
 int red0(int x, int flag_lambda);
 int red1(int x, int fl);
 
-// ---- abstraction and extensionality (extens.cc) ----
+// ---- abstraction and extensionality (abstraction.cc) ----
 
 int abst(int v, int x);
 int ext(int x, int t, int ext_I, int ext_K, int ext_S);
 
-// ---- extensional reduction (redu.cc) ----
+// ---- extensional reduction (extensional_reduction.cc) ----
 
 int redu(int x, int ax1, int ax2);
 int redu1(int x, int a1, int a2);
 
-// ---- proof commands (proof.cc) ----
+// ---- proof commands (proof_commands.cc) ----
 
 // Runs proof command c; false when c is not one of them.
 bool commande_preuve(int c, int *res);

@@ -1,6 +1,6 @@
-// Expression store: the node table, the readers and printers of the
-// notation, and the structural operations (occurrence, equality,
-// substitution, bracket abstraction).
+// Expression store: the node table, the readers of the notation, and the
+// structural operations (occurrence, equality, substitution, bracket
+// abstraction).  The printers are in output.cc.
 //
 // Two static indexes sit beside the node table.  `partage` maps the two
 // parts of a node to the first node that has them, which is what the
@@ -271,60 +271,10 @@ void passe_suivante(int16_t &n, int16_t *passes) {
   }
 }
 
-// Printing goes through a buffer that is written out at the end of each
-// printed expression or theorem line.  A printed expression is cut after
-// MAX_IMPRIME nodes (a shared expression can stand for far more) with "...".
-constexpr long MAX_IMPRIME = 100000;
-char tampon[1 << 16];
-size_t lg;
-long imprimes;
-
-inline void car(int c) {
-  if (lg == sizeof tampon) vider_sortie();
-  tampon[lg++] = static_cast<char>(c);
-}
-
-void ecrire_atome(int x, bool second) {
-  uint16_t u = static_cast<uint16_t>(x);
-  car(u & 0xFF);
-  if (second) car((u >> 8) & 0x7F);
-}
-
-bool budget() {
-  if (++imprimes <= MAX_IMPRIME) return true;
-  if (imprimes == MAX_IMPRIME + 1) ecrire_s("...");
-  return false;
-}
-
-void printexpr1(int x) {
-  if (!budget()) return;
-  if (x < 0) {
-    ecrire_atome(x, true);
-    return;
-  }
-  car('(');
-  printexpr1(paires[x].f);
-  car(' ');
-  printexpr1(paires[x].a);
-  car(')');
-}
-
-void pfrexpr1(int x) {
-  if (!budget()) return;
-  if (x < 0) {
-    ecrire_atome(x, false);
-    return;
-  }
-  car('-');
-  pfrexpr1(paires[x].f);
-  pfrexpr1(paires[x].a);
-}
-
 }  // namespace
 
 void expr_reset() {
   libre = 0;
-  lg = 0;
   for (auto &e : partage) e.n = -1;
   for (auto &e : classes) e.n = -1;
   passe = 0;
@@ -366,49 +316,6 @@ int readexpr() {
 
 int readeq(int *x, int *y) {
   return lire_eq(x, y, 0);
-}
-
-void ecrire_c(int c) {
-  car(c);
-}
-
-void ecrire_s(const char *s) {
-  while (*s) car(*s++);
-}
-
-void ecrire_d(int n) {
-  char chiffres[12];
-  int i = sizeof chiffres;
-  unsigned long v = n < 0 ? -static_cast<long>(n) : n;
-  do chiffres[--i] = static_cast<char>('0' + v % 10);
-  while (v /= 10);
-  if (n < 0) chiffres[--i] = '-';
-  for (; i < static_cast<int>(sizeof chiffres); i++) car(chiffres[i]);
-}
-
-void vider_sortie() {
-  if (lg) fwrite(tampon, 1, lg, sortie);
-  lg = 0;
-}
-
-void ecrire_printexpr(int x) {
-  imprimes = 0;
-  printexpr1(x);
-}
-
-void ecrire_pfrexpr(int x) {
-  imprimes = 0;
-  pfrexpr1(x);
-}
-
-void printexpr(int x) {
-  ecrire_printexpr(x);
-  vider_sortie();
-}
-
-void pfrexpr(int x) {
-  ecrire_pfrexpr(x);
-  vider_sortie();
 }
 
 int occ(int x, int r) {
