@@ -1,0 +1,149 @@
+// Command line of eqtree: the options, the theorem numbers, the replay of
+// the file and the drawing, written out only once it is whole.
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "eqprover.h"
+#include "eqtree.h"
+
+namespace {
+
+constexpr const char *usage =
+    "Usage: eqtree [OPTION]... FILE N...\n"
+    "Replays FILE, a theorem list saved by eqprover or any command file, in a\n"
+    "silent prover and prints the derivation of each theorem N (0 to 2999).\n"
+    "  --format=text   an indented tree (the default)\n"
+    "  --format=steps  a table of steps, premisses first\n"
+    "  --format=dot    a Graphviz digraph\n"
+    "  --format=latex  a bussproofs proof tree\n"
+    "  --ascii         the text tree in ASCII instead of box drawing\n"
+    "  --depth=D       expand premisses down to depth D only\n"
+    "  --help          this text\n"
+    "  --version       the version\n"
+    "Manual page: man eqtree.\n";
+
+int mauvais_argument(const std::string &message) {
+  fprintf(stderr, "eqtree: %s\n", message.c_str());
+  fputs(usage, stderr);
+  return 2;
+}
+
+// A decimal number with an optional sign; false when the text is not one.
+// Values beyond the range of long are held at its bounds: they are outside
+// every range asked for here all the same.
+bool nombre(const char *s, long *v) {
+  const char *p = s;
+  bool negatif = *p == '-';
+  if (*p == '-' || *p == '+') p++;
+  if (!*p) return false;
+  long n = 0;
+  for (; *p; p++) {
+    if (*p < '0' || *p > '9') return false;
+    int c = *p - '0';
+    n = n > (LONG_MAX - c) / 10 ? LONG_MAX : n * 10 + c;
+  }
+  *v = negatif ? -n : n;
+  return true;
+}
+
+// The value of "--name=value" or of "--name value"; null when missing.
+const char *valeur(int argc, char **argv, int *i, const char *nom) {
+  const char *a = argv[*i];
+  size_t n = strlen(nom);
+  if (a[n] == '=') return a + n + 1;
+  if (*i + 1 < argc) return argv[++*i];
+  return nullptr;
+}
+
+bool est_option(const char *a, const char *nom) {
+  size_t n = strlen(nom);
+  return strncmp(a, nom, n) == 0 && (a[n] == '\0' || a[n] == '=');
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  options_arbre opt;
+  const char *fichier = nullptr;
+  std::vector<std::string> numeros;
+  bool fin_options = false;
+  for (int i = 1; i < argc; i++) {
+    const char *a = argv[i];
+    if (fin_options || a[0] != '-' || a[1] != '-') {
+      // a lone "-5" is a number, outside the table
+      if (!fichier)
+        fichier = a;
+      else
+        numeros.push_back(a);
+    } else if (strcmp(a, "--") == 0) {
+      fin_options = true;
+    } else if (strcmp(a, "--help") == 0) {
+      fputs(usage, stdout);
+      return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
+    } else if (strcmp(a, "--version") == 0) {
+      fputs("eqtree " CLW_VERSION "\n", stdout);
+      return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
+    } else if (strcmp(a, "--ascii") == 0) {
+      opt.ascii = true;
+    } else if (est_option(a, "--format")) {
+      const char *v = valeur(argc, argv, &i, "--format");
+      if (!v) return mauvais_argument("--format needs a value");
+      if (strcmp(v, "text") == 0)
+        opt.format = format_arbre::texte;
+      else if (strcmp(v, "steps") == 0)
+        opt.format = format_arbre::etapes;
+      else if (strcmp(v, "dot") == 0)
+        opt.format = format_arbre::dot;
+      else if (strcmp(v, "latex") == 0)
+        opt.format = format_arbre::latex;
+      else
+        return mauvais_argument(std::string("unknown format '") + v + "'");
+    } else if (est_option(a, "--depth")) {
+      const char *v = valeur(argc, argv, &i, "--depth");
+      if (!v) return mauvais_argument("--depth needs a value");
+      if (!nombre(v, &opt.profondeur) || opt.profondeur < 0)
+        return mauvais_argument(std::string("bad depth '") + v + "'");
+    } else {
+      return mauvais_argument(std::string("unknown argument '") + a + "'");
+    }
+  }
+  if (!fichier) return mauvais_argument("no file given");
+  if (numeros.empty()) return mauvais_argument("no theorem number given");
+  std::vector<int> racines;
+  for (const std::string &s : numeros) {
+    long n;
+    if (!nombre(s.c_str(), &n)) return mauvais_argument("'" + s + "' is not a theorem number");
+    if (n < 0 || n >= N_THEOREMES) {
+      fprintf(stderr, "eqtree: theorem %s is outside the table (0 to %d)\n", s.c_str(),
+              N_THEOREMES - 1);
+      return 1;
+    }
+    racines.push_back(static_cast<int>(n));
+  }
+
+  std::string erreur;
+  if (!rejouer(fichier, erreur)) {
+    fprintf(stderr, "eqtree: %s\n", erreur.c_str());
+    return 1;
+  }
+  for (int t : racines) {
+    if (!valide(t)) {
+      fprintf(stderr, "eqtree: theorem %d is empty after the replay of %s\n", t, fichier);
+      return 1;
+    }
+  }
+
+  std::string dessin = dessiner(racines, opt);
+  errno = 0;
+  if (fwrite(dessin.data(), 1, dessin.size(), stdout) != dessin.size() || fflush(stdout) != 0 ||
+      ferror(stdout)) {
+    fprintf(stderr, "eqtree: error writing the standard output: %s\n",
+            errno ? strerror(errno) : "write failed");
+    return 1;
+  }
+  return 0;
+}
