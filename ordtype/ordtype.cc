@@ -1,3 +1,25 @@
+// Types, terms, inference and abstraction of the typed ordinal terms, and the
+// fixed series that the program prints.
+//
+// Choices made where the design left them open:
+// - The kind of a node is read through the union member `kind` (a structure
+//   holding only `k`); every member is a structure beginning with `k`, so the
+//   kind can be read whatever the node is.
+// - The six constants are one-element arrays, like the sinks `out` and `err`,
+//   so their names serve as pointers.
+// - `sput` and `var` take `const char *`; a variable keeps the caller's string.
+// - The out-of-memory message names the source file without its folders and
+//   the line of the constructor's allocation, cut to 200 characters.
+// - `alloc_budget` counts the nodes that may still be allocated (negative: no
+//   limit, restored by `init`, which also resets the nesting count), so tests
+//   can exhaust memory.
+// - The walkers (`equal_type`, `write_type`, `write_term`, `type_term`,
+//   `occur`, `lambda`) nest at most MAX_DEPTH calls; beyond that the program
+//   reports it and ends with status 255, so no input overflows the stack.
+// - Abstraction over an application whose function part has no function type
+//   gives S the undefined type as its third type; the reports of `ap` follow.
+// - `occur` with a first argument that is not a variable answers 0.
+// - Sanitizer builds switch the leak checker off: nodes are never freed.
 #include "ordtype.h"
 
 #include <cstdio>

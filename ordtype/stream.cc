@@ -1,3 +1,10 @@
+// Output sinks bound to the standard streams.
+//
+// A sink's put function takes (void *, int); `f_put_file` has an overload of
+// that form which hands on to f_put_file(param_file *, char), so `out` and
+// `err` hold `f_put_file` with no cast. `sput` passes each character as a
+// value 0 to 255 and returns the result of the last put call (0 for an empty
+// string).
 #include "stream.h"
 
 param_file param_out = {stdout};
