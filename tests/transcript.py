@@ -20,9 +20,10 @@ Optional, for the whole case:
   files/        copied into the fresh temporary folder before the first run
   expect/       files that must exist in that folder after the last run,
                 with exactly these contents
-  stdin-file    a marker (its contents are not read): every run reads its
-                standard input from a regular file, the input file itself
-                (an empty file when there is none), instead of from a pipe;
+  stdin-file    a marker (its contents, a line saying why, are not read):
+                every run reads its standard input from a regular file,
+                the input file itself (an empty file when there is none),
+                instead of from a pipe;
                 --stdin-file does the same for any case
 
 Every run starts in the temporary folder.  Expected text files write the
@@ -64,9 +65,13 @@ class CaseError(Exception):
     """A case folder that does not say what to run or what to expect."""
 
 
-def load_expected(path):
+def read_bytes(path):
     with open(path, "rb") as f:
-        data = f.read()
+        return f.read()
+
+
+def load_expected(path):
+    data = read_bytes(path)
     if path.endswith(".bin"):
         return data
     return data.replace(NUL_SIGN, b"\0")
@@ -119,9 +124,7 @@ def runs_of(case):
 def read_args(path):
     if not os.path.exists(path):
         return []
-    with open(path, "rb") as f:
-        data = f.read()
-    lines = data.split(b"\n")
+    lines = read_bytes(path).split(b"\n")
     if lines[-1] == b"":
         lines.pop()
     return [os.fsdecode(a) for a in lines]
@@ -147,7 +150,7 @@ def run_once(program, case, prefix, work, stdin_file, combined):
             with (open(inp, "rb") if os.path.exists(inp) else tempfile.TemporaryFile()) as fin:
                 return subprocess.run([program] + args, stdin=fin, stdout=subprocess.PIPE,
                                       stderr=stderr, cwd=work, timeout=TIMEOUT)
-        stdin = open(inp, "rb").read() if os.path.exists(inp) else b""
+        stdin = read_bytes(inp) if os.path.exists(inp) else b""
         return subprocess.run([program] + args, input=stdin, stdout=subprocess.PIPE,
                               stderr=stderr, cwd=work, timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
@@ -193,7 +196,7 @@ def run_case(program, case, bless=False, stdin_file=False):
                 compare(case, prefix + "output", mask(proc.stdout), bless, failures)
                 compare(case, prefix + "stderr", proc.stderr, bless, failures)
             spath = os.path.join(case, prefix + "status")
-            want = int(open(spath).read().strip()) if os.path.exists(spath) else 0
+            want = int(read_bytes(spath).strip()) if os.path.exists(spath) else 0
             if proc.returncode != want:
                 if bless:
                     with open(spath, "w") as f:
@@ -209,7 +212,7 @@ def run_case(program, case, bless=False, stdin_file=False):
                 if not os.path.exists(got_path):
                     failures.append("file %s was not written\n" % rel)
                     continue
-                actual = mask(open(got_path, "rb").read(), is_map=(rel == "eqp.map"))
+                actual = mask(read_bytes(got_path), is_map=(rel == "eqp.map"))
                 compare(expect, rel, actual, bless, failures)
     return failures
 
