@@ -46,3 +46,7 @@ endfunction()
 # case format reaches the program.
 add_test(NAME transcript.runner
          COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/transcript_test.py)
+
+# The generated cases are still what their scripts write.
+add_test(NAME transcript.generated
+         COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/casegen_check.py)

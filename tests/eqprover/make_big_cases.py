@@ -3,34 +3,21 @@
 
 Their inputs and outputs run to thousands of lines, so they are written by
 this script from the reasoning below instead of by hand.  Run it from any
-folder; it rewrites transcripts/theorem_table_full and
-transcripts/node_table_full.
+folder; it rewrites transcripts/theorem_table_full, node_table_full and
+lambda_runaway (or writes them into the folder given as argument).
 """
 
 import os
+import sys
 
-HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "transcripts")
-BANNER = "Demonstration de theoremes de logique combinatoire\n"
-NUL = "\u2400"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from casegen import NUL, PROVER_BANNER as BANNER, output_folder, write_case  # noqa: E402
 
-
-def atom(c):
-    return c + NUL
+HERE = output_folder(os.path.join(os.path.dirname(os.path.abspath(__file__)), "transcripts"))
 
 
 def case(name, inp, out, status=0):
-    d = os.path.join(HERE, name)
-    os.makedirs(d, exist_ok=True)
-    with open(os.path.join(d, "input"), "w") as f:
-        f.write(inp)
-    with open(os.path.join(d, "output"), "w") as f:
-        f.write(out)
-    spath = os.path.join(d, "status")
-    if status:
-        with open(spath, "w") as f:
-            f.write("%d\n" % status)
-    elif os.path.exists(spath):
-        os.remove(spath)
+    write_case(os.path.join(HERE, name), inp, out, status)
 
 
 def theorem_table_full():

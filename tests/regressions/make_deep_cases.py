@@ -3,32 +3,24 @@
 
 Their inputs are a megabyte each, so they are written by this script, with
 the reasoning that gives each expected output beside it.  Run it from any
-folder; it rewrites the regr-deep-* cases under eqprover/ and demcheck/.
+folder; it rewrites the regr-deep-* cases under eqprover/ and demcheck/
+(or writes them into the folder given as argument).
 """
 
 import os
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from casegen import NUL, PROVER_BANNER as BANNER, output_folder, write_case  # noqa: E402
+
+HERE = output_folder(os.path.dirname(os.path.abspath(__file__)))
 MILLION = 1000000
-BANNER = "Demonstration de theoremes de logique combinatoire\n"
-NUL = "\u2400"
 TOO_DEEP = "Erreur: expression trop profonde, lue comme I\n"
 OVERFLOW = "Debordement de la table des expressions\n"
 
 
 def case(family, name, inp, out, status=0):
-    d = os.path.join(HERE, family, name)
-    os.makedirs(d, exist_ok=True)
-    with open(os.path.join(d, "input"), "w") as f:
-        f.write(inp)
-    with open(os.path.join(d, "output"), "w") as f:
-        f.write(out)
-    path = os.path.join(d, "status")
-    if status:
-        with open(path, "w") as f:
-            f.write("%d\n" % status)
-    elif os.path.exists(path):
-        os.remove(path)
+    write_case(os.path.join(HERE, family, name), inp, out, status)
 
 
 # A million '-' for `r`, then the end of the input.  The reader recurses
