@@ -1,3 +1,4 @@
+// Unit tests of the evaluator's de Bruijn operations: shift, substitution, abstraction of a name.
 #include "fixture.h"
 
 namespace {

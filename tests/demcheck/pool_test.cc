@@ -1,3 +1,4 @@
+// Unit tests of the node pool: one node per content, lookup by name, renames and a full pool.
 #include <unistd.h>
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Unit tests of demonstration sides: their cache, the instruction executor, the reduction flag.
 #include "fixture.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Unit tests of typed terms: typing, mismatched applications, occurrence and lambda abstraction.
 #include <gtest/gtest.h>
 
 #include <string>

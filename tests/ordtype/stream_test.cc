@@ -1,3 +1,4 @@
+// Unit tests of the character streams: sput, reading and writing files, failed writes.
 #include "stream.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Unit tests of types: equality, printing, shared constructors and the memory budget.
 #include <gtest/gtest.h>
 
 #include <string>
