@@ -23,8 +23,10 @@ Optional, for the whole case:
   stdin-file    a marker (its contents, a line saying why, are not read):
                 every run reads its standard input from a regular file,
                 the input file itself (an empty file when there is none),
-                instead of from a pipe;
-                --stdin-file does the same for any case
+                instead of from a pipe; --stdin-file does the same for any
+                case
+  programs      read by clw_add_transcripts, not here: the programs that
+                run the case (see tests/transcripts.cmake)
 
 Every run starts in the temporary folder.  Expected text files write the
 NUL byte as U+2400 (the visible symbol for NUL); a file whose name ends in
@@ -34,10 +36,12 @@ Masking, applied to what the program writes and nowhere else:
   - a trace header "tr FILE(LINE) " becomes "tr @(@) ";
   - in eqp.map, the address before each routine name becomes "####".
 
-With --bless, each expected file that differs is rewritten with what the
-program wrote (masked), and a missing one is written where the program
-wrote something; the exit status is 0 unless the case itself is malformed.
-Check every blessed difference by hand before committing it.
+The exit status is 0 when everything matches, 1 when something differs
+(each difference is shown), 2 for a wrong command line or a case folder
+that does not say what to run.  With --bless, each expected file that
+differs is rewritten with what the program wrote (masked), and a missing
+one is written where the program wrote something; check every blessed
+difference by hand before committing it.
 """
 
 import difflib
