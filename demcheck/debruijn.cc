@@ -1,17 +1,16 @@
 // De Bruijn operations: renumbering, substitution and abstraction of a name.
+//
+// Each walks the parts of one term, which are older than the term, so its
+// depth of calls is bounded by the pool; enter counts the calls all the
+// same. A part met again at the same level is not walked again (memo.h).
 #include "demcheck.h"
 #include "memo.h"
 
-static struct memo shift_memo, subst_memo, dbname_memo;
+namespace {
 
-static bool is_application(struct dem *d) {
-#ifndef DEMCHECK0
-  if (d->_node == node_apsubstr) return true;
-#endif
-  return d->_node == node_apsubst;
-}
+struct memo shift_memo, subst_memo, dbname_memo;
 
-static struct dem *shift_(int m, int n, struct dem *x) {
+struct dem *shift_(int m, int n, struct dem *x) {
   if (x == nullptr) return nullptr;
   switch (x->_node) {
     case node_var:
@@ -28,15 +27,32 @@ static struct dem *shift_(int m, int n, struct dem *x) {
   }
 }
 
+struct dem *dbname_(int n, struct dem *x, struct dem *y) {
+  if (y == nullptr) return nullptr;
+  if (y == x) return mkdem(node_var, n, nullptr, nullptr, nullptr);
+  if (is_application(y)) {
+    struct dem *b = DBname(n, x, y->_subdem[1]);
+    struct dem *a = DBname(n, x, y->_subdem[0]);
+    return mkdem(y->_node, 0, nullptr, a, b);
+  }
+  if (y->_node == node_lambda) {
+    return mkdem(node_lambda, 0, nullptr, DBname(n + 1, x, y->_subdem[0]), nullptr);
+  }
+  // The name goes with the request: a named node comes back as the oldest
+  // node bearing its name.
+  struct dem *b = DBname(n, x, y->_subdem[1]);
+  struct dem *a = DBname(n, x, y->_subdem[0]);
+  return mkdem(y->_node, y->_level, y->_name, a, b);
+}
+
+}  // namespace
+
+// Within one outermost call the amount n is fixed, so the cut-off m and
+// the node give the result.
 struct dem *shift(int m, int n, struct dem *x) {
-  enter();
-  memo_begin(shift_memo);
   struct dem *d;
-  if (!memo_known(shift_memo, x, m, nullptr, &d))
-    d = memo_keep(shift_memo, x, m, nullptr, shift_(m, n, x));
-  memo_end(shift_memo);
-  leave();
-  return d;
+  if (!memo_open(shift_memo, x, m, nullptr, &d)) d = shift_(m, n, x);
+  return memo_close(shift_memo, x, m, nullptr, d);
 }
 
 struct dem *subst1(int n, struct dem *y, struct dem *z) {
@@ -61,44 +77,19 @@ struct dem *subst1(int n, struct dem *y, struct dem *z) {
   return mkdem(y->_node, y->_level, nullptr, a, b);
 }
 
+// Within one outermost call the term put in at level n is the outer one
+// raised n levels, so the level and the node give the result.
 struct dem *subst(int n, struct dem *y, struct dem *z) {
-  enter();
-  memo_begin(subst_memo);
   struct dem *d;
-  if (!memo_known(subst_memo, y, n, nullptr, &d))
-    d = memo_keep(subst_memo, y, n, nullptr, subst1(n, y, z));
-  memo_end(subst_memo);
-  leave();
-  return d;
+  if (!memo_open(subst_memo, y, n, nullptr, &d)) d = subst1(n, y, z);
+  return memo_close(subst_memo, y, n, nullptr, d);
 }
 
-static struct dem *dbname_(int n, struct dem *x, struct dem *y) {
-  if (y == nullptr) return nullptr;
-  if (y == x) return mkdem(node_var, n, nullptr, nullptr, nullptr);
-  if (is_application(y)) {
-    struct dem *b = DBname(n, x, y->_subdem[1]);
-    struct dem *a = DBname(n, x, y->_subdem[0]);
-    return mkdem(y->_node, 0, nullptr, a, b);
-  }
-  if (y->_node == node_lambda) {
-    return mkdem(node_lambda, 0, nullptr, DBname(n + 1, x, y->_subdem[0]), nullptr);
-  }
-  // The name goes with the request: a named node comes back as the oldest
-  // node bearing its name.
-  struct dem *b = DBname(n, x, y->_subdem[1]);
-  struct dem *a = DBname(n, x, y->_subdem[0]);
-  return mkdem(y->_node, y->_level, y->_name, a, b);
-}
-
+// Within one outermost call the node x is fixed.
 struct dem *DBname(int n, struct dem *x, struct dem *y) {
-  enter();
-  memo_begin(dbname_memo);
   struct dem *d;
-  if (!memo_known(dbname_memo, y, n, nullptr, &d))
-    d = memo_keep(dbname_memo, y, n, nullptr, dbname_(n, x, y));
-  memo_end(dbname_memo);
-  leave();
-  return d;
+  if (!memo_open(dbname_memo, y, n, nullptr, &d)) d = dbname_(n, x, y);
+  return memo_close(dbname_memo, y, n, nullptr, d);
 }
 
 struct dem *vlambda(struct dem *x, struct dem *y) {

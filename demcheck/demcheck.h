@@ -1,12 +1,37 @@
-// demcheck: evaluator of demonstrations over de Bruijn lambda terms.
+// Demonstration evaluator: nodes, the pool and the operations of every unit.
 //
 // Every object is a node of one pool; equal content is one node, so terms and
-// demonstrations are compared by pointer. Building with DEMCHECK0 defined
-// gives the earlier program demcheck0: no node_apsubstr, no node_substlr.
-#ifndef DEMCHECK_DEMCHECK_H
-#define DEMCHECK_DEMCHECK_H
+// demonstrations are compared by pointer. Sub-demonstrations are always older
+// than their node, so following them from any node visits at most POOL_SIZE
+// nodes: that bounds the depth of every walk over the parts of a node.
+#ifndef DEMCHECK_DEMCHECK_H_
+#define DEMCHECK_DEMCHECK_H_
 
 #include <cstdint>
+
+// ---- the earlier build ----
+//
+// Built with DEMCHECK0 defined, the same sources give the earlier program
+// demcheck0, which lacks:
+//   - the kinds node_apsubstr and node_substlr (the kinds after them are
+//     numbered two lower);
+//   - the reader's forms `~` (the character begins a name) and `&$` (it reads
+//     as an instruction word, which is not in the table);
+//   - the special names *sym, *<, *> and */< of the application rule (they
+//     are ordinary names there).
+// The two kinds keep their names in the earlier build, placed after all the
+// others: no node is ever made of them there, so the code that names them is
+// the same in both builds. LATER_BUILD switches the reader and the
+// application rule, the only places where the two builds behave apart.
+#ifdef DEMCHECK0
+constexpr bool LATER_BUILD = false;
+constexpr const char PROGRAM_NAME[] = "demcheck0";
+#else
+constexpr bool LATER_BUILD = true;
+constexpr const char PROGRAM_NAME[] = "demcheck";
+#endif
+
+// ---- nodes and the pool (pool.cc) ----
 
 // Node kinds, kept in 16 bits.
 enum node : std::int16_t {
@@ -32,10 +57,14 @@ enum node : std::int16_t {
   node_right,
   node_refl,
   node_Refl,
+#ifdef DEMCHECK0
+  node_apsubstr,  // never made in this build
+  node_substlr,   // never made in this build
+#endif
 };
 
-// Longest name a node can hold, and the size of its storage.
-constexpr int name_max = 9;
+// Longest name a node can hold; its storage has one more for the NUL.
+constexpr int MAX_NAME = 9;
 
 struct dem {
   enum node _node;
@@ -46,18 +75,17 @@ struct dem {
   struct dem *_value;
   struct dem *_red[2];
   struct dem *_exec;
-  char _buf[name_max + 1];
+  char _buf[MAX_NAME + 1];
 };
 
-constexpr int pool_size = 500;
+constexpr int POOL_SIZE = 500;
 
 struct memory {
   std::int16_t ndems;
   std::int16_t max_dems;
-  struct dem dems[pool_size];
+  struct dem dems[POOL_SIZE];
 };
 
-// ---- pool.cc ----
 extern struct memory _memory;
 // Empties the pool and puts the reader, the rewrite context and the depth
 // count back to their start.
@@ -67,29 +95,57 @@ struct dem *_mkdem(struct memory *pm, enum node node, int level, char *name, str
 struct dem *mkdem(enum node node, int level, char *name, struct dem *sd0, struct dem *sd1);
 // Gives node d of the pool the name (null for none). Every change of a
 // node's name after its creation goes through here: the pool's indexes
-// follow the names.
+// follow the names, and side_changes counts the change.
 void set_name(struct memory *pm, struct dem *d, char *name);
+// The position of d among the nodes in use of the pool, or -1.
+int position_of(const struct memory *pm, const struct dem *d);
+
+inline bool is_application(const struct dem *d) {
+  return d != nullptr && (d->_node == node_apsubst || d->_node == node_apsubstr);
+}
 
 // Bound on nested calls of the recursive operations (reader, sides, de
 // Bruijn operations, reduction, printer). Going deeper writes
 // "Nesting too deep\n" and ends the program with status 1.
-constexpr int max_depth = 4000;
+constexpr int MAX_DEPTH = 4000;
 extern int depth;
 void enter();
 inline void leave() {
   --depth;
 }
 
-// ---- reader.cc ----
+// ---- input sources and the reader (reader.cc) ----
+
 struct myfcb {
   std::int16_t fh;
 };
-constexpr int max_files = 30;        // entry 0 unused: at most 29 open files
-constexpr int token_size = 30;       // token buffer, NUL included
-constexpr int file_name_size = 200;  // file-name buffer, NUL included
-extern struct myfcb files[max_files];
+constexpr int MAX_FILES = 30;        // entry 0 unused: at most 29 open files
+constexpr int TOKEN_SIZE = 30;       // token buffer, NUL included
+constexpr int FILE_NAME_SIZE = 200;  // file-name buffer, NUL included
+extern struct myfcb files[MAX_FILES];
 extern std::int16_t file_level;
-extern const char *const code_instr[14];
+
+// The instruction words, in the order of code_instr: a word's position is
+// the _level of its node_instr.
+enum instr_word {
+  w_node,
+  w_subdem,
+  w_eq,
+  w_posp,
+  w_lr,
+  w_read,
+  w_print,
+  w_quote,
+  w_eval,
+  w_getctx,
+  w_setctx,
+  w_plus,
+  w_tplus,
+  w_minus,
+  N_WORDS
+};
+extern const char *const code_instr[N_WORDS];
+
 extern struct dem *used;
 void reset_reader();
 int mygetchar1();
@@ -100,23 +156,40 @@ int mygetchar2();
 int mygetchar();
 struct dem *_read_dem(struct memory *pm);
 
-// ---- debruijn.cc ----
+// ---- de Bruijn operations (debruijn.cc) ----
+
 struct dem *shift(int m, int n, struct dem *x);
 struct dem *subst1(int n, struct dem *y, struct dem *z);
 struct dem *subst(int n, struct dem *y, struct dem *z);
 struct dem *DBname(int n, struct dem *x, struct dem *y);
 struct dem *vlambda(struct dem *x, struct dem *y);
 
-// ---- sides.cc ----
-constexpr int op_lr = 29292;   // 'l' | 'r' << 8: a side is asked for
-constexpr int op_print = 112;  // 'p': the node is printed
+// ---- sides (sides.cc) ----
+
+constexpr int OP_LR = 29292;   // 'l' | 'r' << 8: a side is asked for
+constexpr int OP_PRINT = 112;  // 'p': the node is printed
 struct dem *lr1(int r, struct dem *d, int flag_exec);
 struct dem *lr(int r, struct dem *d);
 struct dem *lr_noexec(int r, struct dem *d);
 struct dem *ext(enum node node, int op, struct dem *d, int r);
 struct dem *exec(struct dem *d);
+// Reads the demonstration that a side asks for (the right side of `?`).
+struct dem *read_for_side();
+// Counts what can make a side computed again come out otherwise: a
+// demonstration read for a side, a name given by a definition. A side whose
+// computation left the count where it was would be the same node, computed
+// by the same steps, if it were computed again.
+extern unsigned long side_changes;
 
-// ---- reduce.cc ----
+inline struct dem *L(struct dem *x) {
+  return lr(0, x);
+}
+inline struct dem *R(struct dem *x) {
+  return lr(1, x);
+}
+
+// ---- derived rules and reduction (reduce.cc) ----
+
 int atom(struct dem *d);
 struct dem *transym1(struct dem *ab, struct dem *ac);
 struct dem *sym(struct dem *ab);
@@ -128,8 +201,15 @@ struct dem *red3(struct dem *x, int red_arg);
 struct dem *reduc(struct dem *ab, int red_arg);
 struct dem *loop_right(struct dem *d);
 
-// ---- print.cc ----
+// ---- printer and the end of a run (print.cc) ----
+
 void print(struct dem *d);
 void printlr(struct dem *x);
+// Ends the program with the status, or with status 1 and one line on the
+// standard error when the standard output could not be written.
+[[noreturn]] void end_run(int status);
+// The cause of a failed write of the standard output met on the way (a
+// flush before a read), or 0: such a flush drops what it could not write.
+extern int output_error;
 
 #endif

@@ -1,9 +1,43 @@
-// demcheck: prompts, reads one demonstration, prints it and what it proves.
+// The prompt loop of demcheck, and its command line.
 #include <cstdio>
+#include <cstring>
 
 #include "demcheck.h"
 
-int main() {
+namespace {
+
+void usage(std::FILE *to) {
+  std::fprintf(to,
+               "Usage: %s [--help | --version]\n"
+               "Evaluates demonstrations over lambda terms in de Bruijn notation, read from\n"
+               "the standard input: each is printed with the equation that it proves.\n"
+               "  --help     this text\n"
+               "  --version  the version\n"
+               "Guide: demcheck.md in share/doc/clworkbench (docs/ in the sources).\n"
+               "Manual page: man %s.\n",
+               PROGRAM_NAME, PROGRAM_NAME);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    usage(stdout);
+    end_run(0);
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("%s %s\n", PROGRAM_NAME, CLW_VERSION);
+    end_run(0);
+  }
+  if (argc > 1) {
+    if (argc == 2) {
+      std::fprintf(stderr, "%s: unknown argument '%s'\n", PROGRAM_NAME, argv[1]);
+    } else {
+      std::fprintf(stderr, "%s: too many arguments\n", PROGRAM_NAME);
+    }
+    usage(stderr);
+    return 2;
+  }
   init(&_memory);
   for (;;) {
     std::fputs("\n? ", stdout);

@@ -1,26 +1,36 @@
 // Character sources with nested inclusion, and the demonstration reader.
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "demcheck.h"
 
-struct myfcb files[max_files];
+struct myfcb files[MAX_FILES];
 std::int16_t file_level = 0;
 struct dem *used = nullptr;
 
-const char *const code_instr[14] = {"node",   "subdem", "eq",    "posp", "lr",
-                                    "read",   "print",  "quote", "eval", "getctx",
-                                    "setctx", "plus",   "tplus", "minus"};
+const char *const code_instr[N_WORDS] = {"node",   "subdem", "eq",    "posp", "lr",
+                                         "read",   "print",  "quote", "eval", "getctx",
+                                         "setctx", "plus",   "tplus", "minus"};
+
+namespace {
 
 // Open streams by handle; handle 0 is never given out.
-static std::FILE *streams[max_files];
-static bool input_ended = false;
-static int stdin_is_file = -1;  // unknown until the first read
+std::FILE *streams[MAX_FILES];
+bool input_ended = false;
+int stdin_is_file = -1;  // unknown until the first read
+
+// Writes the report of a failed inclusion as perror does.
+void report(const char *name, int err) {
+  std::fflush(stdout);  // what was written before the inclusion comes first
+  errno = err;
+  std::perror(name);
+}
+
+}  // namespace
 
 void reset_reader() {
-  for (int i = 1; i < max_files; i++) {
+  for (int i = 1; i < MAX_FILES; i++) {
     if (streams[i] != nullptr) std::fclose(streams[i]);
     streams[i] = nullptr;
   }
@@ -40,7 +50,7 @@ int mygetchar1() {
     stdin_is_file = std::fseek(stdin, 0, SEEK_CUR) == 0 ? 1 : 0;
     errno = kept;
   }
-  if (stdin_is_file == 0) std::fflush(stdout);
+  if (stdin_is_file == 0 && std::fflush(stdout) != 0 && output_error == 0) output_error = errno;
   int c = std::getchar();
   if (c == EOF) {
     input_ended = true;
@@ -51,8 +61,8 @@ int mygetchar1() {
 
 int myopen(struct myfcb *fcb, char *filename) {
   int h = 1;
-  while (h < max_files && streams[h] != nullptr) h++;
-  if (h == max_files) return EMFILE;
+  while (h < MAX_FILES && streams[h] != nullptr) h++;
+  if (h == MAX_FILES) return EMFILE;
   errno = 0;
   std::FILE *f = std::fopen(filename, "r");
   if (f == nullptr) return errno != 0 ? errno : ENOENT;
@@ -63,7 +73,7 @@ int myopen(struct myfcb *fcb, char *filename) {
 
 int myclose(struct myfcb *fcb) {
   int h = fcb->fh;
-  if (h <= 0 || h >= max_files || streams[h] == nullptr) return EBADF;
+  if (h <= 0 || h >= MAX_FILES || streams[h] == nullptr) return EBADF;
   int rc = std::fclose(streams[h]);
   streams[h] = nullptr;
   return rc == 0 ? 0 : errno;
@@ -71,7 +81,7 @@ int myclose(struct myfcb *fcb) {
 
 int myfgetc(struct myfcb *fcb) {
   int h = fcb->fh;
-  if (h <= 0 || h >= max_files || streams[h] == nullptr) return -1;
+  if (h <= 0 || h >= MAX_FILES || streams[h] == nullptr) return -1;
   int c = std::fgetc(streams[h]);
   return c == EOF ? -1 : c;
 }
@@ -86,25 +96,18 @@ int mygetchar2() {
   return mygetchar1();
 }
 
-// Writes the report of a failed inclusion as perror does.
-static void report(const char *name, int err) {
-  std::fflush(stdout);  // what was written before the inclusion comes first
-  errno = err;
-  std::perror(name);
-}
-
 int mygetchar() {
   for (;;) {
     int c = mygetchar2();
     if (c != '"') return c;
-    char name[file_name_size];
+    char name[FILE_NAME_SIZE];
     int n = 0;
     bool too_long = false;
     for (;;) {
       c = mygetchar2();
-      if (c == -1) std::exit(0);  // the input ends inside a file name
+      if (c == -1) end_run(0);  // the input ends inside a file name
       if (c == '"') break;
-      if (n < file_name_size - 1) {
+      if (n < FILE_NAME_SIZE - 1) {
         name[n++] = static_cast<char>(c);
       } else {
         too_long = true;
@@ -113,7 +116,7 @@ int mygetchar() {
     name[n] = '\0';
     if (too_long) {
       report(name, ENAMETOOLONG);
-    } else if (file_level + 1 >= max_files) {
+    } else if (file_level + 1 >= MAX_FILES) {
       report(name, EMFILE);
     } else {
       file_level++;
@@ -126,55 +129,52 @@ int mygetchar() {
   }
 }
 
+namespace {
+
 // The next character of a form; the end of the input ends the program.
-static int need_char() {
+int need_char() {
   int c = mygetchar();
-  if (c == -1) std::exit(0);
+  if (c == -1) end_run(0);
   return c;
 }
 
-static bool is_blank(int c) {
+bool is_blank(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// Reads a token that begins with c up to whitespace, which is consumed. The
-// buffer keeps the first token_size - 1 characters; the rest is dropped.
-static void read_token(int c, char *buf) {
+// Reads a token: the character c, whatever it is, and the characters after
+// it up to whitespace, which is consumed. The buffer keeps the first
+// TOKEN_SIZE - 1 characters; the rest is dropped.
+void read_token(int c, char *buf) {
   int n = 0;
-  while (c != -1 && !is_blank(c)) {
-    if (n < token_size - 1) buf[n++] = static_cast<char>(c);
+  do {
+    if (n < TOKEN_SIZE - 1) buf[n++] = static_cast<char>(c);
     c = mygetchar();
-  }
+  } while (c != -1 && !is_blank(c));
   buf[n] = '\0';
 }
 
-static struct dem *read_dem(struct memory *pm);
-
-struct dem *_read_dem(struct memory *pm) {
-  enter();
-  struct dem *d = read_dem(pm);
-  leave();
-  return d;
-}
-
-static struct dem *pair(struct memory *pm, enum node node) {
+struct dem *pair(struct memory *pm, enum node node) {
   struct dem *d1 = _read_dem(pm);
   struct dem *d2 = _read_dem(pm);
   return _mkdem(pm, node, 0, nullptr, d1, d2);
 }
 
-static struct dem *single(struct memory *pm, enum node node) {
+struct dem *single(struct memory *pm, enum node node) {
   struct dem *d = _read_dem(pm);
   return _mkdem(pm, node, 0, nullptr, d, nullptr);
 }
 
-static struct dem *read_amp(struct memory *pm) {
+// The forms after `&`. An instruction word begins with the character right
+// after the `&`, whatever it is: "& plus " is the word " plus", which is not
+// in the table.
+struct dem *read_amp(struct memory *pm) {
   int c = need_char();
   switch (c) {
     case '-': return pair(pm, node_ap1);
-#ifndef DEMCHECK0
-    case '$': return single(pm, node_substlr);
-#endif
+    case '$':
+      if (LATER_BUILD) return single(pm, node_substlr);
+      break;
     case '*': return loop_right(_read_dem(pm));
     case '<': return single(pm, node_left);
     case '>': return single(pm, node_right);
@@ -183,9 +183,9 @@ static struct dem *read_amp(struct memory *pm) {
     case 'N': return _mkdem(pm, node_int, need_char() - 48, nullptr, nullptr, nullptr);
     default: break;
   }
-  char word[token_size];
+  char word[TOKEN_SIZE];
   read_token(c, word);
-  for (int i = 0; i < 14; i++) {
+  for (int i = 0; i < N_WORDS; i++) {
     if (std::strcmp(word, code_instr[i]) == 0) {
       return _mkdem(pm, node_instr, i, nullptr, nullptr, nullptr);
     }
@@ -193,18 +193,20 @@ static struct dem *read_amp(struct memory *pm) {
   return nullptr;
 }
 
-static struct dem *read_dem(struct memory *pm) {
+// One demonstration. Nesting in the input has no bound of its own: the
+// depth of these calls is bounded by the count of _read_dem.
+struct dem *read_dem(struct memory *pm) {
   int c;
   do {
     c = need_char();
   } while (c == '\0' || is_blank(c));
   switch (c) {
-    case '.': std::exit(0);
+    case '.': end_run(0);
     case '-':
     case '_': return pair(pm, node_apsubst);
-#ifndef DEMCHECK0
-    case '~': return pair(pm, node_apsubstr);
-#endif
+    case '~':
+      if (LATER_BUILD) return pair(pm, node_apsubstr);
+      break;
     case '/': {
       int k = need_char();
       enum node kind = k == '<' ? node_ltransym : k == '>' ? node_rtransym : node_transym;
@@ -245,9 +247,18 @@ static struct dem *read_dem(struct memory *pm) {
     default: break;
   }
   if (c >= '0' && c <= '9') return _mkdem(pm, node_var, c - '0', nullptr, nullptr, nullptr);
-  char token[token_size];
+  char token[TOKEN_SIZE];
   read_token(c, token);
-  token[name_max] = '\0';  // a name keeps its first nine characters
+  token[MAX_NAME] = '\0';  // a name keeps its first nine characters
   struct dem *d = _mkdem(pm, node_symbol, 0, token, nullptr, nullptr);
   return d->_value != nullptr ? d->_value : d;
+}
+
+}  // namespace
+
+struct dem *_read_dem(struct memory *pm) {
+  enter();
+  struct dem *d = read_dem(pm);
+  leave();
+  return d;
 }

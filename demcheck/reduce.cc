@@ -1,26 +1,18 @@
 // Symmetry and transitivity, and reduction to normal form.
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 #include "demcheck.h"
 #include "memo.h"
 
-static struct memo context_memo;
+namespace {
 
-static struct dem *L(struct dem *x) {
-  return lr(0, x);
-}
-static struct dem *R(struct dem *x) {
-  return lr(1, x);
-}
+struct memo context_memo;  // reductions within a rewrite context
+
+}  // namespace
 
 int atom(struct dem *d) {
-  if (d == nullptr) return 1;
-#ifndef DEMCHECK0
-  if (d->_node == node_apsubstr) return 0;
-#endif
-  return d->_node == node_apsubst ? 0 : 1;
+  return is_application(d) ? 0 : 1;
 }
 
 struct dem *transym1(struct dem *ab, struct dem *ac) {
@@ -40,27 +32,34 @@ struct dem *red(struct dem *x) {
   return red1(x, 1);
 }
 
+// Reduction calls itself on parts and on right sides, which may be newer
+// nodes, so the pool does not bound its depth: the count of enter does.
+//
+// Within a rewrite context nothing is taken from or kept in the caches: a
+// reduction met again there is done again, and a `?` in it is read again.
+// Done again while nothing was read and no name changed, it would only
+// find the nodes made the first time, so the result is remembered for that
+// long (memo.h); a shared term then takes time linear in its depth.
 struct dem *red1(struct dem *x, int red_arg) {
   if (red_arg != 0 && red_arg != 1) {
     std::printf(" ERROR %d ", red_arg);
     red_arg = 1;
   }
   if (x == nullptr) return nullptr;
-  if (used == nullptr && x->_red[red_arg] != nullptr) return x->_red[red_arg];
-  enter();
-  // A reduction in a rewrite context is not kept with the node, only for
-  // the length of the outermost reduction.
-  memo_begin(context_memo);
-  struct dem *d;
   if (used == nullptr) {
-    d = red2(x, red_arg);
-    x->_red[red_arg] = d;
-  } else if (!memo_known(context_memo, x, red_arg, used, &d)) {
-    d = memo_keep(context_memo, x, red_arg, used, red2(x, red_arg));
+    if (x->_red[red_arg] != nullptr) return x->_red[red_arg];
+    enter();
+    x->_red[red_arg] = red2(x, red_arg);
+    leave();
+    return x->_red[red_arg];
   }
-  memo_end(context_memo);
-  leave();
-  return d;
+  struct dem *d;
+  if (memo_open(context_memo, x, red_arg, used, &d)) {
+    return memo_close(context_memo, x, red_arg, used, d);
+  }
+  unsigned long before = side_changes;
+  d = red2(x, red_arg);
+  return memo_close(context_memo, x, red_arg, used, d, side_changes == before);
 }
 
 struct dem *red2(struct dem *x, int red_arg) {
@@ -77,7 +76,9 @@ struct dem *red2(struct dem *x, int red_arg) {
   return t1;
 }
 
-static struct dem *red3_(struct dem *x, int red_arg) {
+namespace {
+
+struct dem *red3_(struct dem *x, int red_arg) {
   if (used != nullptr && L(used) == x) return used;
   if (atom(x)) return x;
   struct dem *f = x->_subdem[0];
@@ -97,6 +98,8 @@ static struct dem *red3_(struct dem *x, int red_arg) {
   return trans(t, t4);
 }
 
+}  // namespace
+
 struct dem *red3(struct dem *x, int red_arg) {
   enter();
   struct dem *d = red3_(x, red_arg);
@@ -113,24 +116,27 @@ struct dem *reduc(struct dem *ab, int red_arg) {
 }
 
 // Right sides are taken until one comes back: a node that is its own right
-// side, or the first node of a cycle (x -> y -> x) met a second time. The
-// marks are local, since a right side may read a demonstration that holds
-// another &*.
+// side, or the first node of a cycle (x -> y -> x) met a second time. A
+// right side that read input (the right side of `?` is read afresh at every
+// request) forgets the nodes met before it: only a cycle whose steps read
+// nothing comes round for ever. The marks are local, since a right side may
+// read a demonstration that holds another &*.
 struct dem *loop_right(struct dem *d) {
-  constexpr int bits = 64;
-  std::uint64_t seen[(pool_size + bits - 1) / bits] = {};
+  constexpr int BITS = 64;
+  std::uint64_t seen[(POOL_SIZE + BITS - 1) / BITS] = {};
   for (;;) {
-    // Every node lives in the pool; its place there is its number.
-    auto base = reinterpret_cast<std::uintptr_t>(_memory.dems);
-    auto at = reinterpret_cast<std::uintptr_t>(d);
-    if (d != nullptr && at >= base && at < base + sizeof _memory.dems) {
-      std::size_t i = (at - base) / sizeof(struct dem);
-      std::uint64_t bit = std::uint64_t{1} << (i % bits);
-      if (seen[i / bits] & bit) return d;
-      seen[i / bits] |= bit;
+    int i = position_of(&_memory, d);
+    if (i >= 0) {
+      std::uint64_t bit = std::uint64_t{1} << (i % BITS);
+      if (seen[i / BITS] & bit) return d;
+      seen[i / BITS] |= bit;
     }
+    unsigned long before = side_changes;
     struct dem *r = R(d);
     if (r == d) return d;
+    if (side_changes != before) {
+      for (auto &word : seen) word = 0;
+    }
     d = r;
   }
 }

@@ -78,7 +78,7 @@ TEST_F(PoolTest, RenamesMoveWhatANameOrNoNameFinds) {
 }
 
 TEST_F(PoolTest, ANodeRenamedOverAndOverKeepsOnlyItsLastName) {
-  static char fresh[2000][name_max + 1];  // more names than the index has room for
+  static char fresh[2000][MAX_NAME + 1];  // more names than the index has room for
   struct dem *v = var(0);
   for (int i = 0; i < 2000; i++) {
     std::snprintf(fresh[i], sizeof fresh[i], "n%d", i);
@@ -93,14 +93,14 @@ TEST_F(PoolTest, ANodeRenamedOverAndOverKeepsOnlyItsLastName) {
 struct dem *scan(enum node node, int level, const char *name, struct dem *sd0, struct dem *sd1) {
   for (int i = 0; i < _memory.ndems; i++) {
     struct dem *d = &_memory.dems[i];
-    if (name != nullptr && d->_name != nullptr && std::strncmp(name, d->_name, name_max) == 0) {
+    if (name != nullptr && d->_name != nullptr && std::strncmp(name, d->_name, MAX_NAME) == 0) {
       return d;
     }
     if (d->_node != node || d->_level != level || d->_subdem[0] != sd0 || d->_subdem[1] != sd1) {
       continue;
     }
     if (node != node_symbol || d->_name == name) return d;
-    if (d->_name != nullptr && name != nullptr && std::strncmp(d->_name, name, name_max) == 0) {
+    if (d->_name != nullptr && name != nullptr && std::strncmp(d->_name, name, MAX_NAME) == 0) {
       return d;
     }
   }
@@ -120,7 +120,7 @@ TEST_F(PoolTest, FindsWhatTheScanFindsThroughRandomRenames) {
     int k = pick(n + null_weight);
     return k < n ? &_memory.dems[k] : nullptr;
   };
-  for (int step = 0; step < 3000 && _memory.ndems < pool_size; step++) {
+  for (int step = 0; step < 3000 && _memory.ndems < POOL_SIZE; step++) {
     if (pick(4) == 0 && _memory.ndems > 0) {
       // A definition: the name of another node (or none), or a name of its own.
       struct dem *d = some_node(0);
@@ -149,7 +149,7 @@ TEST_F(PoolTest, FindsWhatTheScanFindsThroughRandomRenames) {
       ASSERT_EQ(age(got), before) << "step " << step;
     }
   }
-  EXPECT_EQ(_memory.ndems, pool_size);
+  EXPECT_EQ(_memory.ndems, POOL_SIZE);
 }
 
 TEST_F(PoolTest, NameKeepsNineCharacters) {

@@ -1,4 +1,5 @@
-// The printer's cut of terms that stand for more nodes than any output holds.
+// The printer writes a term whole, however large the tree its shared parts
+// stand for.
 #include <cstdio>
 
 #include "fixture.h"
@@ -7,20 +8,17 @@ namespace {
 
 using Print = Pool;
 
-TEST_F(Print, SharedTermIsCutAfter100000Nodes) {
-  struct dem *k = symbol("K");
-  struct dem *d = k;
-  for (int i = 0; i < 25; i++) d = app(d, d);  // 2^26 - 1 nodes as a tree
+TEST_F(Print, SharedTermIsPrintedWhole) {
+  struct dem *d = symbol("K");
+  for (int i = 0; i < 16; i++) d = app(d, d);  // 2^17 - 1 nodes as a tree: past any cut
   testing::internal::CaptureStdout();
   print(d);
   std::fflush(stdout);
   std::string s = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(s.substr(0, 27), std::string(25, '-') + "K ");
-  EXPECT_EQ(s.substr(s.size() - 3), "...");
-  testing::internal::CaptureStdout();
-  print(app(k, k));  // the count starts again with each term
-  std::fflush(stdout);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "-K K ");
+  // P(0) = "K ", P(i) = "-" P(i-1) P(i-1): 2^16 leaves and 2^16 - 1 dashes.
+  EXPECT_EQ(s.size(), 2u * 65536 + 65535);
+  EXPECT_EQ(s.substr(0, 18), std::string(16, '-') + "K ");
+  EXPECT_EQ(s.substr(s.size() - 7), "K -K K ");
 }
 
 }  // namespace
