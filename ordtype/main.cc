@@ -17,7 +17,7 @@ constexpr const char *usage =
     "Manual page: man ordtype.\n";
 
 // A run whose standard output lost a character reports it and fails, so
-// that a full disk or a closed pipe is never taken for success. errno still
+// that a full disk or a closed output is never taken for success. errno still
 // holds the cause of a failed earlier write: nothing else here sets it.
 int finish(int status) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
