@@ -17,7 +17,8 @@ import tempfile
 
 TESTS = os.path.dirname(os.path.abspath(__file__))
 GENERATORS = [("eqprover/make_big_cases.py", "eqprover/transcripts"),
-              ("regressions/make_deep_cases.py", "regressions")]
+              ("regressions/make_deep_cases.py", "regressions"),
+              ("demcheck/make_big_cases.py", "demcheck/transcripts")]
 
 
 def main():
