@@ -3,79 +3,69 @@
 // axioms, and normalisation of both sides of a theorem.
 //
 // A step that receives -1 (no theorem: a full table, a missing reflexivity
-// axiom, work given up) gives -1 onward.
+// axiom, work given up) gives -1 onward at once; a number outside the table
+// is never read.  The steps before it have run as written, so a full table
+// is met (and its list printed) by every make operation that is reached.
 #include "eqprover.h"
 
 namespace {
 
-// Report of an invalid premiss, as the primitive rules make it.
-int invalide(int t) {
-  break_debug();
-  printf("*** Theoreme %d invalide\n", t);
-  attendre_touche();
-  return -1;
-}
-
-}  // namespace
-
-int t_trans(int t1, int t2) {
-  if (abandon) return -1;
+int t_trans_(int t1, int t2) {
   TRACE("t1", t1);
   TRACE("t2", t2);
-  EXIGE(t1);
-  EXIGE(t2);
-  if (!valide(t1)) return invalide(t1);
-  if (!valide(t2)) return invalide(t2);
+  if (t1 < 0 || t2 < 0) return -1;
+  if (!valide(t1)) return premisse_invalide(t1);
+  if (!valide(t2)) return premisse_invalide(t2);
   int b = droite_de(t1), b2 = gauche_de(t2);
   if (!(flags & 0x0040) || equal(b, b2)) return t_trans1(t1, t2);
   int t3 = reduc(b, ax_1, ax_2);
   TRACE("t3", t3);
-  EXIGE(t3);
+  if (t3 < 0) return -1;
   if (equal(droite_de(t3), b2)) {
     int t4 = t_trans2(t1, t3);
     TRACE("t4", t4);
-    EXIGE(t4);
+    if (t4 < 0) return -1;
     int t5 = t_trans2(t4, t2);
     TRACE("t5", t5);
     return t5;
   }
   int t4 = reduc(b2, ax_1, ax_2);
-  EXIGE(t4);
-  if (equal(droite_de(t4), b)) {
+  if (t4 < 0) return -1;
+  if (equal(droite_de(t4), b)) {  // the left side of t2 normalises to b itself
     int t5 = t_sym(t4);
     TRACE("t5", t5);
-    EXIGE(t5);
+    if (t5 < 0) return -1;
     int t6 = t_trans2(t1, t5);
     TRACE("t6", t6);
-    EXIGE(t6);
+    if (t6 < 0) return -1;
     int t7 = t_trans2(t6, t2);
     TRACE("t7", t7);
     return t7;
   }
+  // Both sides through their normal forms; a mismatch of the two normal
+  // forms is reported by the transitivity of t5 and t6.
   TRACE("t4", t4);
   int t5 = t_trans2(t1, t3);
   TRACE("t5", t5);
-  EXIGE(t5);
+  if (t5 < 0) return -1;
   int t6 = t_sym(t4);
   TRACE("t6", t6);
-  EXIGE(t6);
+  if (t6 < 0) return -1;
   int t7 = t_trans2(t5, t6);
   TRACE("t7", t7);
-  EXIGE(t7);
+  if (t7 < 0) return -1;
   TRACE("t2", t2);
   int t8 = t_trans2(t7, t2);
   TRACE("t8", t8);
   return t8;
 }
 
-int t_trans2(int t1, int t2) {
-  if (abandon) return -1;
+int t_trans2_(int t1, int t2) {
   TRACE("t1", t1);
   TRACE("t2", t2);
-  EXIGE(t1);
-  EXIGE(t2);
+  if (t1 < 0 || t2 < 0) return -1;
   int a = gauche_de(t1), b = droite_de(t1), c = gauche_de(t2), d = droite_de(t2);
-  int r;
+  int r;  // 0: the transitivity, 1: t1 itself, 2: t2 itself
   if (equal(b, c))
     r = 0;
   else if (equal(a, c))
@@ -91,51 +81,49 @@ int t_trans2(int t1, int t2) {
   return t_trans1(t1, t2);
 }
 
-int reduc(int x, int ax1, int ax2) {
-  if (abandon) return -1;
+int reduc_(int x, int ax1, int ax2) {
   int t1 = red(x);
   TRACE("t1", t1);
-  EXIGE(t1);
+  if (t1 < 0) return -1;
   int t2 = redu(droite_de(t1), ax1, ax2);
   TRACE("t2", t2);
-  EXIGE(t2);
+  if (t2 < 0) return -1;
   int t3 = t_transit(t1, t2);
   TRACE("t3", t3);
   return t3;
 }
 
-int t_transit(int t1, int t2) {
-  if (abandon) return -1;
-  EXIGE(t1);
-  EXIGE(t2);
+int t_transit_(int t1, int t2) {
+  if (t1 < 0 || t2 < 0) return -1;
   if (trivial(t1)) return t2;
   if (trivial(t2)) return t1;
   return t_trans(t1, t2);
 }
 
-int t_transym(int t1, int t2) {
-  if (abandon) return -1;
-  EXIGE(t1);
+int t_transym_(int t1, int t2) {
+  if (t1 < 0) return -1;
   int t3 = t_sym(t1);
-  EXIGE(t3);
+  if (t3 < 0) return -1;
   return t_trans(t3, t2);
 }
 
-int t_ap(int t1, int t2) {
-  if (abandon) return -1;
-  EXIGE(t1);
-  EXIGE(t2);
-  // No expression is built from the sides of an invalid premiss: the
-  // congruence reports it.
-  if (!(flags & 0x0020) || !valide(t1) || !valide(t2)) return t_ap1(t1, t2);
+int t_ap_(int t1, int t2) {
+  if (t1 < 0 || t2 < 0) return -1;
+  if (!(flags & 0x0020)) return t_ap1(t1, t2);
+  // The sides of an empty slot are 0, node 0; while the node table is
+  // empty there is no node 0 to build from, and the congruence reports the
+  // premiss at once.
+  if (libre == 0 && !(valide(t1) && valide(t2))) return t_ap1(t1, t2);
   int fa = ap(gauche_de(t1), gauche_de(t2));
   int gb = ap(droite_de(t1), droite_de(t2));
   int ch = chercher(fa, gb);
-  if (ch > 0) return ch;
+  if (ch > 0) return ch;  // theorem 0 is never reused
   return t_ap1(t1, t2);
 }
 
-static int constr1(int x) {
+// Reflexivity, built depth first from the atoms' theorems.  The recursion
+// follows the expression, whose depth is below the node table's size.
+int constr_(int x) {
   int t = chercher(x, x);
   TRACE("t", t);
   if (t > 0) return t;
@@ -155,35 +143,55 @@ static int constr1(int x) {
   return t;
 }
 
-int constr(int x) {
-  if (!entrer()) return -1;
-  int t = constr1(x);
-  sortir();
-  return t;
-}
-
-int simplif(int t) {
-  if (abandon) return -1;
+int simplif_(int t) {
   if (t <= 0) t = ref_pile(t);
-  EXIGE(t);
+  if (t < 0) return -1;
   if (!dans_table(t)) {
+    echec();
     printf("Erreur: theoreme %d hors table\n", t);
     return -1;
   }
   TRACE("t", t);
   int t1 = red(gauche_de(t));
   TRACE("t1", t1);
-  EXIGE(t1);
+  if (t1 < 0) return -1;
   int t2 = red(droite_de(t));
   TRACE("t2", t2);
-  EXIGE(t2);
+  if (t2 < 0) return -1;
   int t3 = t_sym(t1);
   TRACE("t3", t3);
-  EXIGE(t3);
+  if (t3 < 0) return -1;
   int t4 = t_trans1(t3, t);
   TRACE("t4", t4);
-  EXIGE(t4);
+  if (t4 < 0) return -1;
   int t5 = t_trans1(t4, t2);
   TRACE("t5", t5);
   return t5;
+}
+
+}  // namespace
+
+int t_trans(int t1, int t2) {
+  return moteur(t_trans_, t1, t2);
+}
+int t_trans2(int t1, int t2) {
+  return moteur(t_trans2_, t1, t2);
+}
+int reduc(int x, int ax1, int ax2) {
+  return moteur(reduc_, x, ax1, ax2);
+}
+int t_transit(int t1, int t2) {
+  return moteur(t_transit_, t1, t2);
+}
+int t_transym(int t1, int t2) {
+  return moteur(t_transym_, t1, t2);
+}
+int t_ap(int t1, int t2) {
+  return moteur(t_ap_, t1, t2);
+}
+int constr(int x) {
+  return moteur(constr_, x);
+}
+int simplif(int t) {
+  return moteur(simplif_, t);
 }

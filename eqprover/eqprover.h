@@ -52,6 +52,10 @@ int subst(int x, int y, int a);
 int abstract(int x, int r);
 int atome_lu(int c);     // the atom of an input character (or EOF)
 int classe_expr(int x);  // the first node of the same structure (an atom is its own)
+unsigned melange(int f, int a);  // the hash of a pair of 16-bit values
+// A pass number for one walk over the nodes: a cell of `passes` holding the
+// current number was seen in this walk.  All cells are cleared on wrap.
+void passe_suivante(int16_t &n, int16_t *passes);
 void expr_reset();
 void output_reset();
 
@@ -78,6 +82,7 @@ bool valide(int t);      // in the table and not empty
 int gauche_de(int t);    // the sides of a theorem in the table, as built expressions
 int droite_de(int t);
 bool trivial(int t);
+int premisse_invalide(int t);  // reports premiss t and waits for a key; -1
 void poser(int t, const s_theoreme &th);  // writes a whole slot
 
 void d_axiom(int t, int a, int b);
@@ -182,19 +187,26 @@ int trace(const char *file, int line, const char *label, int t);
 
 extern int abandon;  // set when the current command's work is given up
 
-// A step of the engine that got no theorem gives none onward.
-#define EXIGE(t) \
-  if ((t) < 0) return -1
-
-// The engine's recursion budget: nested reductions, walks over proofs and
-// reflexivity builds.  Past it the command's work is given up.
+// The engine's budget: engine calls nested in one another, and engine calls
+// in one command (reductions over shared expressions and walks over shared
+// proofs can repeat work without making new theorems).  Past either the
+// command's work is given up.
 constexpr int MAX_PROFONDEUR = 4000;
-// Engine calls in one command: reductions over shared expressions and walks
-// over shared proofs can repeat work without making new theorems.
 constexpr long MAX_APPELS_MOTEUR = 2000000;
 bool entrer();  // false (and the command abandoned) when the budget is spent
 void sortir();
 void budget_reset();  // a new command: nothing spent, nothing given up
+
+// Every operation of the reasoning engine runs its body through `moteur`:
+// once the command's work is given up nothing more runs and it gives -1,
+// and each call counts against the budget while it runs.
+template <typename... A>
+int moteur(int (*corps)(A...), A... args) {
+  if (!entrer()) return -1;
+  int t = corps(args...);
+  sortir();
+  return t;
+}
 
 // ---- routines (routines.cc) ----
 

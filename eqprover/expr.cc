@@ -28,14 +28,9 @@ entree_index partage[N_INDEX];
 entree_index classes[N_INDEX];
 int16_t classe[N_PAIRES];
 
-unsigned hache(int f, int a) {
-  unsigned h = static_cast<uint16_t>(f) * 40503u ^ static_cast<uint16_t>(a) * 2654435761u;
-  return (h ^ (h >> 13)) & (N_INDEX - 1);
-}
-
 // The cell that holds key (f, a), or the empty cell where it belongs.
 entree_index *cellule(entree_index *table, int f, int a) {
-  unsigned h = hache(f, a);
+  unsigned h = melange(f, a) & (N_INDEX - 1);
   while (table[h].n >= 0 && (table[h].f != f || table[h].a != a)) h = (h + 1) & (N_INDEX - 1);
   return &table[h];
 }
@@ -49,13 +44,9 @@ int classe_de(int x) {
 int16_t marque[N_PAIRES];
 int16_t passe;
 
-void nouvelle_passe() {
-  if (++passe == INT16_MAX) {
-    for (auto &m : marque) m = 0;
-    passe = 1;
-  }
-}
-
+// The walkers below recurse into the parts of a node.  Both parts of a node
+// are older than the node itself, so no walk goes deeper than the number of
+// nodes, N_PAIRES.
 int occ1(int x, int r) {
   if (x == r) return 1;
   if (r < 0 || marque[r] == passe) return 0;
@@ -64,7 +55,10 @@ int occ1(int x, int r) {
   return 0;
 }
 
-// Reading: nesting deeper than the node table could ever hold is refused.
+// Reading: nesting deeper than MAX_LECTURE levels is refused, to keep the
+// readers' recursion within the native stack.  Some deeper forms would fit
+// in the node table (thousands of "%f" before "-ab" need one node); they are
+// read and dropped all the same.
 constexpr int MAX_LECTURE = 2 * N_PAIRES;
 
 int lire_car() {
@@ -92,7 +86,10 @@ void sauter_expr() {
       }
       case '%': {
         int d = lire_car();
-        if (d != 'f' && d != 'a') printf("Erreur syntaxique\n");
+        if (d != 'f' && d != 'a') {
+          echec();
+          printf("Erreur syntaxique\n");
+        }
         break;
       }
       default: reste--;
@@ -105,12 +102,14 @@ int cote_lu(int droit) {
   int n;
   int lu = lire_nombre(entree, &n);
   if (lu <= 0) {
+    echec();
     printf("Erreur: numero de theoreme attendu apres '%c'\n", droit ? '>' : '<');
     return I;
   }
   int t = n <= 0 ? ref_pile(n) : n;
   if (t < 0) return I;  // below the bottom of the stack, already reported
   if (!valide(t)) {
+    echec();
     printf("Erreur: pas de theoreme %d dans l'expression\n", n);
     return I;
   }
@@ -119,6 +118,7 @@ int cote_lu(int droit) {
 
 int lire_expr(int profondeur) {
   if (profondeur > MAX_LECTURE) {
+    echec();
     printf("Erreur: expression trop profonde, lue comme I\n");
     sauter_expr();
     return I;
@@ -147,11 +147,13 @@ int lire_expr(int profondeur) {
         if (d == 'f' || d == 'a') {
           int x = lire_expr(profondeur + 1);
           if (x < 0) {
+            echec();
             printf("Erreur: %%%c d'un atome, qui n'a pas de parties\n", d);
             return x;
           }
           return d == 'f' ? paires[x].f : paires[x].a;
         }
+        echec();
         printf("Erreur syntaxique\n");
         continue;  // the next expression stands for the whole form
       }
@@ -162,6 +164,7 @@ int lire_expr(int profondeur) {
 
 int lire_eq(int *x, int *y, int profondeur) {
   if (profondeur > MAX_LECTURE) {
+    echec();
     printf("Erreur: equation trop profonde\n");
     return 0;
   }
@@ -197,6 +200,7 @@ int lire_eq(int *x, int *y, int profondeur) {
       return 1;
     }
     default:
+      echec();
       printf("Erreur syntaxique: '%c'\n", c);
       if (c == '\n') ungetc(c, entree);  // the line ends here for the caller too
       return 0;
@@ -205,26 +209,17 @@ int lire_eq(int *x, int *y, int profondeur) {
 
 // Bracket abstraction.  While sharing is on, `memo_abs` remembers the result
 // for each node within one call, since a second walk of a shared node would
-// rebuild exactly the same nodes.  While the steps are traced each call is
-// printed, so the memo waits until the trace has printed its budget of steps
-// (a shared expression can stand for far more calls than any output holds).
-constexpr long MAX_TRACES_ABS = 100000;
+// rebuild exactly the same nodes.  While the steps are traced every call is
+// printed, so the memo is off.
 int16_t memo_abs[N_PAIRES];
 int16_t passe_abs[N_PAIRES];
 int16_t passe_abs_n;
 bool memo_abs_on;
-long traces_abs;
 
 int abstract1(int x, int r) {
-  if (flags & 0x0001) {
-    if (++traces_abs <= MAX_TRACES_ABS) {
-      printf("{abstract 0x%X 0x%X}", static_cast<unsigned>(static_cast<uint16_t>(x)),
-             static_cast<unsigned>(static_cast<uint16_t>(r)));
-    } else if (traces_abs == MAX_TRACES_ABS + 1) {
-      printf("{abstract ...}");
-      memo_abs_on = flags & 0x0010;
-    }
-  }
+  if (flags & 0x0001)
+    printf("{abstract 0x%X 0x%X}", static_cast<unsigned>(static_cast<uint16_t>(x)),
+           static_cast<unsigned>(static_cast<uint16_t>(r)));
   if (r == x) return I;
   if (!occ(x, r)) return ap(K, r);
   if (memo_abs_on && passe_abs[r] == passe_abs_n) return memo_abs[r];
@@ -264,14 +259,19 @@ int subst1(int x, int y, int a, bool memo) {
   return res;
 }
 
+}  // namespace
+
+unsigned melange(int f, int a) {
+  unsigned h = static_cast<uint16_t>(f) * 40503u ^ static_cast<uint16_t>(a) * 2654435761u;
+  return h ^ (h >> 13);
+}
+
 void passe_suivante(int16_t &n, int16_t *passes) {
   if (++n == INT16_MAX) {
     for (int i = 0; i < N_PAIRES; i++) passes[i] = 0;
     n = 1;
   }
 }
-
-}  // namespace
 
 void expr_reset() {
   libre = 0;
@@ -293,6 +293,7 @@ int ap(int f, int a) {
   entree_index *p = cellule(partage, f, a);
   if ((flags & 0x0010) && p->n >= 0) return p->n;
   if (libre >= N_PAIRES) {
+    echec();
     printf("Debordement de la table des expressions\n");
     print_theorems();
     fflush(nullptr);
@@ -319,7 +320,7 @@ int readeq(int *x, int *y) {
 }
 
 int occ(int x, int r) {
-  nouvelle_passe();
+  passe_suivante(passe, marque);
   return occ1(x, r);
 }
 
@@ -336,7 +337,6 @@ int subst(int x, int y, int a) {
 int abstract(int x, int r) {
   passe_suivante(passe_abs_n, passe_abs);
   memo_abs_on = (flags & 0x0010) && !(flags & 0x0001);
-  traces_abs = 0;
   return abstract1(x, r);
 }
 

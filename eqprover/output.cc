@@ -6,12 +6,10 @@
 namespace {
 
 // Printing goes through a buffer that is written out at the end of each
-// printed expression or theorem line.  A printed expression is cut after
-// MAX_IMPRIME nodes (a shared expression can stand for far more) with "...".
-constexpr long MAX_IMPRIME = 100000;
+// printed expression or theorem line, and whenever it is full.  Every
+// expression is printed whole, however many nodes a shared one stands for.
 char tampon[1 << 16];
 size_t lg;
-long imprimes;
 
 inline void car(int c) {
   if (lg == sizeof tampon) vider_sortie();
@@ -24,14 +22,9 @@ void ecrire_atome(int x, bool second) {
   if (second) car((u >> 8) & 0x7F);
 }
 
-bool budget() {
-  if (++imprimes <= MAX_IMPRIME) return true;
-  if (imprimes == MAX_IMPRIME + 1) ecrire_s("...");
-  return false;
-}
-
+// The printers recurse into the parts of a node, which are older than the
+// node: no expression is deeper than the node table is long.
 void printexpr1(int x) {
-  if (!budget()) return;
   if (x < 0) {
     ecrire_atome(x, true);
     return;
@@ -44,7 +37,6 @@ void printexpr1(int x) {
 }
 
 void pfrexpr1(int x) {
-  if (!budget()) return;
   if (x < 0) {
     ecrire_atome(x, false);
     return;
@@ -84,12 +76,10 @@ void vider_sortie() {
 }
 
 void ecrire_printexpr(int x) {
-  imprimes = 0;
   printexpr1(x);
 }
 
 void ecrire_pfrexpr(int x) {
-  imprimes = 0;
   pfrexpr1(x);
 }
 

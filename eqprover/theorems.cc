@@ -13,9 +13,7 @@ namespace {
 // caller leaves its target as it was.
 bool premisse(int t) {
   if (valide(t)) return true;
-  break_debug();
-  printf("*** Theoreme %d invalide\n", t);
-  attendre_touche();
+  premisse_invalide(t);
   return false;
 }
 
@@ -51,8 +49,7 @@ int16_t suivant[N_THEOREMES];
 int16_t cle_de[N_THEOREMES];
 
 int cellule_cle(int g, int d, bool creer) {
-  unsigned h = (static_cast<uint16_t>(g) * 40503u ^ static_cast<uint16_t>(d) * 2654435761u);
-  h = (h ^ (h >> 15)) & (N_CLES - 1);
+  unsigned h = melange(g, d) & (N_CLES - 1);
   while (cles[h].prise && (cles[h].g != g || cles[h].d != d)) h = (h + 1) & (N_CLES - 1);
   if (!cles[h].prise) {
     if (!creer) return -1;
@@ -108,12 +105,15 @@ void retirer(int t) {
   if (c.queue == t) c.queue = static_cast<int16_t>(p);
 }
 
-// The slot a make operation derives into, or -1.
-int place() {
-  return abandon ? -1 : new_th();
-}
-
 }  // namespace
+
+int premisse_invalide(int t) {
+  break_debug();
+  echec();
+  printf("*** Theoreme %d invalide\n", t);
+  attendre_touche();
+  return -1;
+}
 
 void poser(int t, const s_theoreme &th) {
   if (theoremes[t].regle != 0) retirer(t);
@@ -169,6 +169,7 @@ int d_trans(int t, int t1, int t2) {
     ecrire(t, 't', 2, t1, t2, 0, gauche_de(t1), droite_de(t2));
     return 1;
   }
+  echec();
   ecrire_d(t);
   ecrire_s(": transitivite inapplicable\n\t");
   ecrire_d(t1);
@@ -247,48 +248,60 @@ int t_axiom(int a, int b) {
   return derth;
 }
 
-#define MAKE(appel)     \
-  int t = place();      \
-  if (t < 0) return -1; \
-  appel;                \
-  return t
-
+// The make operations: the next free slot, derived into; -1 when the table
+// is full.  The number is returned even when the premisses were refused.
 int t_sym(int t1) {
-  MAKE(d_sym(t, t1));
+  int t = new_th();
+  if (t >= 0) d_sym(t, t1);
+  return t;
 }
 int t_trans1(int t1, int t2) {
-  MAKE(d_trans(t, t1, t2));
+  int t = new_th();
+  if (t >= 0) d_trans(t, t1, t2);
+  return t;
 }
 int t_ap1(int t1, int t2) {
-  MAKE(d_ap(t, t1, t2));
+  int t = new_th();
+  if (t >= 0) d_ap(t, t1, t2);
+  return t;
 }
 int t_I(int t1) {
-  MAKE(d_I(t, t1));
+  int t = new_th();
+  if (t >= 0) d_I(t, t1);
+  return t;
 }
 int t_K(int t1, int t2) {
-  MAKE(d_K(t, t1, t2));
+  int t = new_th();
+  if (t >= 0) d_K(t, t1, t2);
+  return t;
 }
 int t_S(int t1, int t2, int t3) {
-  MAKE(d_S(t, t1, t2, t3));
+  int t = new_th();
+  if (t >= 0) d_S(t, t1, t2, t3);
+  return t;
 }
 int t_subst(int t1, int t2, int t3) {
-  MAKE(d_subst(t, t1, t2, t3));
+  int t = new_th();
+  if (t >= 0) d_subst(t, t1, t2, t3);
+  return t;
 }
 int t_1(int t1) {
-  MAKE(d_1(t, t1));
+  int t = new_th();
+  if (t >= 0) d_1(t, t1);
+  return t;
 }
 int t_N(int t1, int t2) {
-  MAKE(d_N(t, t1, t2));
+  int t = new_th();
+  if (t >= 0) d_N(t, t1, t2);
+  return t;
 }
-
-#undef MAKE
 
 int new_th() {
   while (theoremes[ptr_th].regle != 0) {
     if (ptr_th >= N_THEOREMES - 1) {
+      echec();
       printf("Erreur: debordement table des theoremes\n");
       print_theorems();
-      abandon = 1;  // the work of the current command stops here
       return -1;
     }
     ptr_th++;
@@ -339,7 +352,7 @@ void dem(int t, char regle, int *p) {
     case 'a': d_ap(t, p[1], p[2]); break;
     case 's': d_sym(t, p[1]); break;
     case 't': d_trans(t, p[1], p[2]); break;
-    default: printf("Regle inconnue %c\n", regle);
+    default: echec(); printf("Regle inconnue %c\n", regle);
   }
 }
 

@@ -20,12 +20,7 @@ void c_ligne() {
   if (flags & 0x0100) printf("\n");
 }
 
-// Deep reductions nest thousands of levels: past MAX_BARRES levels the
-// indentation draws MAX_BARRES bars and the count of the levels left out.
-constexpr int MAX_BARRES = 50;
-
+// One " | " for every level, the outermost included.
 void indent() {
-  int n = niveau + 1;
-  for (int i = 0; i < n && i < MAX_BARRES; i++) fputs(" | ", stdout);
-  if (n > MAX_BARRES) printf("+%d ", n - MAX_BARRES);
+  for (int i = 0; i <= niveau; i++) fputs(" | ", stdout);
 }

@@ -8,24 +8,27 @@ void recit(const char *texte) {
   if (flags & 0x1000) fputs(texte, stdout);
 }
 
+// The recursion of red0 and red1 follows the reduction, which has no bound
+// of its own; the engine's budget bounds its nesting.
+
 // Cases S a b c and ^ v b a: the three parts reduced, the step made, and its
 // right side reduced again.
 int cas_trois(int a, int b, int c, int fl, bool lambda) {
   int t1 = red0(a, fl);
   TRACE("t1", t1);
-  EXIGE(t1);
+  if (t1 < 0) return -1;
   TRACE("t1", t1);
   int t2 = red0(b, fl);
   TRACE("t2", t2);
-  EXIGE(t2);
+  if (t2 < 0) return -1;
   TRACE("t2", t2);
   int t3 = red0(c, fl);
   TRACE("t3", t3);
-  EXIGE(t3);
+  if (t3 < 0) return -1;
   TRACE("t3", t3);
   int t4 = lambda ? t_subst(t1, t2, t3) : t_S(t1, t2, t3);
   TRACE("t4", t4);
-  EXIGE(t4);
+  if (t4 < 0) return -1;
   int t5 = red0(droite_de(t4), fl);
   TRACE("t5", t5);
   if (t5 < 0 || trivial(t5)) {
@@ -38,18 +41,7 @@ int cas_trois(int a, int b, int c, int fl, bool lambda) {
   return t;
 }
 
-}  // namespace
-
-int red(int x) {
-  return red0(x, 0);
-}
-
-int red_lambda(int x) {
-  return red0(x, 1);
-}
-
-int red0(int x, int flag_lambda) {
-  if (!entrer()) return -1;
+int red0_(int x, int flag_lambda) {
   niveau++;
   if (flags & 0x1000) {
     indent();
@@ -68,10 +60,24 @@ int red0(int x, int flag_lambda) {
     if (flags & 0x0008) TRACE("r", r);
   }
   niveau--;
-  sortir();
   return r;
 }
 
+}  // namespace
+
+int red(int x) {
+  return red0(x, 0);
+}
+
+int red_lambda(int x) {
+  return red0(x, 1);
+}
+
+int red0(int x, int flag_lambda) {
+  return moteur(red0_, x, flag_lambda);
+}
+
+// One reduction step by cases; it runs only inside red0, which counts it.
 int red1(int x, int fl) {
   if (flags & 0x0002) {
     int fx = x < 0 ? x : paires[x].f;  // an atom stands for its own function part
@@ -91,7 +97,7 @@ int red1(int x, int fl) {
     recit("-Ix = x.\n");
     int t1 = red0(a, fl);
     TRACE("t1", t1);
-    EXIGE(t1);
+    if (t1 < 0) return -1;
     TRACE("t1", t1);
     int t = t_I(t1);
     TRACE("t", t);
@@ -100,10 +106,10 @@ int red1(int x, int fl) {
   if (f < 0) {
     recit("-fx, f atome.\n");
     int t1 = constr(f);
-    EXIGE(t1);
+    if (t1 < 0) return -1;
     TRACE("t1", t1);
     int t2 = red0(a, fl);
-    EXIGE(t2);
+    if (t2 < 0) return -1;
     TRACE("t2", t2);
     int t = t_ap(t1, t2);
     TRACE("t", t);
@@ -113,10 +119,10 @@ int red1(int x, int fl) {
   if (ff == K) {
     recit("--Kxy = x.\n");
     int t1 = red0(paires[f].a, fl);
-    EXIGE(t1);
+    if (t1 < 0) return -1;
     TRACE("t1", t1);
     int t2 = red0(a, fl);
-    EXIGE(t2);
+    if (t2 < 0) return -1;
     TRACE("t2", t2);
     int t = t_K(t1, t2);
     TRACE("t", t);
@@ -133,15 +139,15 @@ int red1(int x, int fl) {
   recit("cas general.\n");
   int t1 = red0(f, fl);
   TRACE("t1", t1);
-  EXIGE(t1);
+  if (t1 < 0) return -1;
   TRACE("t1", t1);
   int t2 = red0(a, fl);
   TRACE("t2", t2);
-  EXIGE(t2);
+  if (t2 < 0) return -1;
   TRACE("t2", t2);
   int t3 = t_ap(t1, t2);
   TRACE("t3", t3);
-  EXIGE(t3);
+  if (t3 < 0) return -1;
   if (trivial(t3)) {
     recit("\tpas de reduction\n");
     return t3;

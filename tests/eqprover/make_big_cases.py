@@ -31,8 +31,13 @@ def theorem_table_full():
     #   2996 I B (I B) = B B       their congruence; B B is reduced again:
     #   2997 B B = I B (I B)       the S step once more
     #   2998, 2999 I B = B         (their congruence finds 2996)
-    # and the next S step finds no slot: the message and the whole list,
-    # after which the command's work stops and it has no theorem.
+    # and the next S step finds no slot: the message and the whole list.
+    # That reduction of B B gives -1, so the case 7 above it returns its
+    # congruence 2996 ("Membre droit irreductible"), and the S step 2997
+    # joins it by a transitivity, which meets the full table: the message
+    # and the list a second time.  One level up the same: the congruence
+    # 2996 is returned, and the transitivity of 2993 and 2996 meets the
+    # full table a third time.  The command has no theorem.
     # Then every rule applied by a routine meets the full table again.
     B_pfr, B_pe = "--SII", "((S%s I%s) I%s)" % (NUL, NUL, NUL)
     IB_pfr, IB_pe = "-I" + B_pfr, "(I%s %s)" % (NUL, B_pe)
@@ -59,11 +64,40 @@ def theorem_table_full():
     inp += "".join("d %d A = z z\n" % n for n in range(501, 2991))
     inp += "F 74\nr ---SII--SII\nt 2996\n& T1 rs T2 rs\n&T3@\n"
     out = BANNER + "".join(ax)
-    out += full + "*** Aucun theoreme -1\n"
+    out += full * 3 + "*** Aucun theoreme -1\n"
     out += made[5]
     out += full + full
     out += ax[2]
     case("theorem_table_full", inp, out)
+
+
+def full_table_reduction_goes_on():
+    # Slots 501 to 2998 hold I = I; the axioms K = K, S = S and x = x are
+    # in slots 2 to 4.  The reduction of S K K x finds the reflexivity
+    # theorems of K, K and x, and its S step takes slot 2999:
+    #   2999 S K K x = K x (K x)
+    # The contractum is a K redex: x is reduced (theorem 4), then K x by
+    # congruence of K = K and x = x, which finds no theorem below slot 2999
+    # and meets the full table: the message and the whole list, and -1.
+    # The K step gets no theorem, so the further reduction of the contractum
+    # fails and the S step is the result: theorem 2999, printed and made
+    # current; ' pushes it and @ prints the top of the stack.
+    def line(n, rest):
+        return "d %d: %s\n" % (n, rest)
+
+    ax = [line(2, "A = K K -> K%s = K%s." % (NUL, NUL)),
+          line(3, "A = S S -> S%s = S%s." % (NUL, NUL)),
+          line(4, "A = x x -> x%s = x%s." % (NUL, NUL))]
+    fill = [line(n, "A = I I -> I%s = I%s." % (NUL, NUL)) for n in range(501, 2999)]
+    s_step = line(2999, "S 2 2 4 -> ---SKKx = --Kx-Kx ; (((S{0} K{0}) K{0}) x{0}) = "
+                        "((K{0} x{0}) (K{0} x{0})).".format(NUL))
+    inp = "d 2 A = K K\nd 3 A = S S\nd 4 A = x x\nF 70\n"
+    inp += "".join("d %d A = I I\n" % n for n in range(501, 2999))
+    inp += "F 74\nr ---SKKx\n'\n&@\n"
+    out = BANNER + "".join(ax)
+    out += "Erreur: debordement table des theoremes\n" + "".join(ax + fill + [s_step])
+    out += s_step + s_step
+    case("full-table-reduction-goes-on", inp, out)
 
 
 def node_table_full():
@@ -107,5 +141,6 @@ def lambda_runaway():
 
 if __name__ == "__main__":
     theorem_table_full()
+    full_table_reduction_goes_on()
     node_table_full()
     lambda_runaway()

@@ -291,18 +291,21 @@ TEST_F(Prover, RoutineNamesAreCutAtSeven) {
 
 namespace {
 
-// A shared expression can stand for far more nodes than any output can
-// hold: its printed form is cut after 100000 nodes with "...".
-TEST_F(Prover, PrintingStopsAfter100000Nodes) {
+// A shared expression stands for far more nodes than it holds: both
+// printed forms write every one of them.
+TEST_F(Prover, PrintingIsWhole) {
   int x = atome_lu('x');
   int d = x;
-  for (int i = 0; i < 30; i++) d = ap(d, d);  // 2^31 - 1 nodes as a tree
+  for (int i = 0; i < 20; i++) d = ap(d, d);  // 2^21 - 1 nodes as a tree
   std::string s = ecrit([&] { pfrexpr(d); });
-  EXPECT_EQ(s.size(), 100000u + 3u);
-  EXPECT_EQ(s.substr(0, 31), std::string(30, '-') + "x");
-  EXPECT_EQ(s.substr(s.size() - 3), "...");
-  int petit = ap(x, x);
-  EXPECT_EQ(ecrit([&] { pfrexpr(petit); }), "-xx");  // the count starts again
+  ASSERT_EQ(s.size(), (1u << 21) - 1);
+  EXPECT_EQ(s.substr(0, 21), std::string(20, '-') + "x");
+  EXPECT_EQ(s.substr(s.size() - 3), "-xx");
+  s = ecrit([&] { printexpr(d); });
+  // 2^20 atoms "x" and NUL, and "(", " ", ")" for each of 2^20 - 1 nodes
+  ASSERT_EQ(s.size(), 2 * (1u << 20) + 3 * ((1u << 20) - 1));
+  EXPECT_EQ(s.substr(0, 26), std::string(20, '(') + std::string("x\0 x\0)", 6));
+  EXPECT_EQ(s.substr(s.size() - 22), std::string("x\0", 2) + std::string(20, ')'));
 }
 
 }  // namespace
@@ -354,35 +357,39 @@ TEST_F(Prover, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
 
 namespace {
 
-// The trace of abstraction steps stops after 100000 steps, and the
-// abstraction goes on to the same result as an untraced one.
-TEST_F(Prover, AbstractionTraceIsCutAfter100000Steps) {
+// The trace of abstraction steps shows every call, a shared node once for
+// each time the walk meets it, and the result is that of an untraced walk.
+TEST_F(Prover, AbstractionTraceShowsEveryStep) {
   int x = atome_lu('x'), y = atome_lu('y');
   int d = ap(x, y);
-  for (int i = 0; i < 25; i++) d = ap(d, d);
+  for (int i = 0; i < 17; i++) d = ap(d, d);
   int sans = abstract(x, d);
   flags |= 0x0001;
   int avec;
   std::string s = ecrit([&] { avec = abstract(x, d); });
   EXPECT_EQ(avec, sans);
-  EXPECT_EQ(s.substr(s.size() - 14), "{abstract ...}");
-  EXPECT_EQ(s.substr(0, 22), "{abstract 0x8078 0x19}");
+  // [x](d' d') calls [x]d' twice; [x](x y) calls [x]y and [x]x: 3 calls at
+  // the bottom, 2^19 - 1 in all.
+  size_t n = 0;
+  for (size_t p = s.find("{abstract "); p != std::string::npos; p = s.find("{abstract ", p + 1))
+    n++;
+  EXPECT_EQ(n, (1u << 19) - 1);
+  EXPECT_EQ(s.substr(0, 22), "{abstract 0x8078 0x11}");
+  EXPECT_EQ(s.substr(s.size() - 48), "{abstract 0x8078 0x8079}{abstract 0x8078 0x8078}");
 }
 
 }  // namespace
 
 namespace {
 
-// Trace lines of deep reductions draw at most 50 bars, then the count of
-// the levels left out.
-TEST_F(Prover, IndentationIsCutAtFiftyLevels) {
-  std::string bars50;
-  for (int i = 0; i < 50; i++) bars50 += " | ";
-  niveau = 49;
-  EXPECT_EQ(ecrit([] { indent(); }), bars50);
-  niveau = 60;
-  EXPECT_EQ(ecrit([] { indent(); }), bars50 + "+11 ");
+// Trace lines draw one bar for every level, however deep.
+TEST_F(Prover, IndentationIsWholeAtEveryDepth) {
+  std::string bars;
+  for (int i = 0; i < 5001; i++) bars += " | ";
+  niveau = 5000;
+  EXPECT_EQ(ecrit([] { indent(); }), bars);
   niveau = 0;
+  EXPECT_EQ(ecrit([] { indent(); }), " | ");
 }
 
 }  // namespace
