@@ -47,11 +47,33 @@ bool echouee(int t) {
 }
 
 // The equation of a filled slot in prefix form, printed once per theorem.
+// Shared nodes let a side of 1500 nodes stand for a term of astronomical
+// size, and the drawing is built whole in memory: the size of each side is
+// counted first, and a drawing whose equations would pass LIMITE bytes is
+// refused instead of being built.
 std::map<int, std::string> equations;
+std::vector<unsigned long long> tailles;  // printed size of each node, held at LIMITE
+unsigned long long total;
+bool trop_grand;
+
+unsigned long long taille(int x) {
+  return x < 0 ? 1 : tailles[x];
+}
 
 const std::string &equation(int t) {
+  static const std::string rien;
   auto it = equations.find(t);
   if (it != equations.end()) return it->second;
+  if (tailles.size() != static_cast<size_t>(libre)) {
+    tailles.assign(libre, 0);
+    for (int i = 0; i < libre; i++)  // the parts of a node are older than it
+      tailles[i] = std::min(LIMITE, 1 + taille(paires[i].f) + taille(paires[i].a));
+  }
+  total += taille(theoremes[t].gauche) + taille(theoremes[t].droite) + 3;
+  if (trop_grand || total > LIMITE) {
+    trop_grand = true;
+    return rien;
+  }
   std::string e = forme_prefixe(theoremes[t].gauche) + " = " + forme_prefixe(theoremes[t].droite);
   return equations.emplace(t, e).first->second;
 }
@@ -390,18 +412,25 @@ std::string dot(const std::vector<int> &racines, const options_arbre &opt) {
 
 }  // namespace
 
-std::string dessiner(const std::vector<int> &racines, const options_arbre &opt) {
+bool dessiner(const std::vector<int> &racines, const options_arbre &opt, std::string &out) {
   equations.clear();
-  if (opt.format == format_arbre::dot) return dot(racines, opt);
-  std::string out;
-  for (size_t i = 0; i < racines.size(); i++) {
-    if (i) out += '\n';
-    switch (opt.format) {
-      case format_arbre::texte: out += texte(racines[i], opt); break;
-      case format_arbre::etapes: out += etapes(racines[i], opt); break;
-      case format_arbre::latex: out += latex(racines[i], opt); break;
-      case format_arbre::dot: break;
+  tailles.clear();
+  total = 0;
+  trop_grand = false;
+  out.clear();
+  if (opt.format == format_arbre::dot) {
+    out = dot(racines, opt);
+  } else {
+    for (size_t i = 0; i < racines.size(); i++) {
+      if (i) out += '\n';
+      switch (opt.format) {
+        case format_arbre::texte: out += texte(racines[i], opt); break;
+        case format_arbre::etapes: out += etapes(racines[i], opt); break;
+        case format_arbre::latex: out += latex(racines[i], opt); break;
+        case format_arbre::dot: break;
+      }
     }
   }
-  return out;
+  if (trop_grand) out.clear();
+  return !trop_grand;
 }

@@ -15,9 +15,14 @@ struct options_arbre {
   long profondeur = -1;  // premisses are expanded down to this depth; -1: no limit
 };
 
+// The most bytes of equations that one drawing may hold.
+constexpr unsigned long long LIMITE = 1ull << 28;
+
 // The derivations of the theorems `racines`, read from the prover's table
-// as it stands, in the chosen format.  The whole text is built in memory.
-std::string dessiner(const std::vector<int> &racines, const options_arbre &opt);
+// as it stands, in the chosen format, built whole in `out`.  False (and
+// `out` empty) when the equations to print would take more than LIMITE
+// bytes.
+bool dessiner(const std::vector<int> &racines, const options_arbre &opt, std::string &out);
 
 // ---- replay and output (platform.cc) ----
 

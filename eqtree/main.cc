@@ -137,7 +137,14 @@ int main(int argc, char **argv) {
     }
   }
 
-  std::string dessin = dessiner(racines, opt);
+  std::string dessin;
+  if (!dessiner(racines, opt, dessin)) {
+    fprintf(stderr,
+            "eqtree: the equations of this drawing would take more than %llu MiB; "
+            "--depth draws less of it\n",
+            LIMITE >> 20);
+    return 1;
+  }
   errno = 0;
   if (fwrite(dessin.data(), 1, dessin.size(), stdout) != dessin.size() || fflush(stdout) != 0 ||
       ferror(stdout)) {

@@ -32,7 +32,9 @@ std::string dessin(int t, format_arbre f, bool ascii = false) {
   options_arbre opt;
   opt.format = f;
   opt.ascii = ascii;
-  return dessiner({t}, opt);
+  std::string out;
+  EXPECT_TRUE(dessiner({t}, opt, out));
+  return out;
 }
 
 // A premiss that names an empty slot or no slot at all is drawn as such, in
