@@ -134,6 +134,8 @@ void alloc_theoremes();
 // which the exit status tells at the end.
 void echec();
 bool run_en_echec();
+// Prints a failure message on the standard output and marks the run.
+void signaler(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- theorem stack and stack references (stack.cc) ----
 
@@ -156,13 +158,22 @@ int ref_pile(int n);  // a stack reference resolved; -1 below the bottom
 
 constexpr int NOM_MAX = 199;  // longest file name taken
 
-int lire_nombre(FILE *f, int *n);          // "%d": 1 read, 0 no digits, -1 end of input
-int lire_hexa(FILE *f, unsigned long *v);  // "%X": the same results
+// Numbers are read as "%d" reads them; one beyond the int range reads as
+// INT_MAX or INT_MIN, outside every table.  Results: 1 read, 0 no digits
+// (the character after the blanks is left unread), -1 end of input.
+int lire_nombre(FILE *f, int *n);
+// The same from a text: the position after the digits, nullptr if none.
+const char *lire_entier(const char *p, int *n);
+int lire_hexa(FILE *f, unsigned long *v);  // "%X", sign included: the same results
+int prochain(FILE *f);  // skips white space; the next character, left unread (or EOF)
 bool lire_nom(char *nom);                  // a word of `entree`, at most NOM_MAX characters
 void fin_de_ligne();                       // drops the rest of the line of `entree`
-// A theorem number operand read from `entree`, resolved when it may be a
-// stack reference; -1 after a message when it is missing or outside the table.
-int lire_theoreme(bool reference);
+// A theorem number operand read from `entree`: a number <= 0 is a stack
+// reference resolved at once, kept for the command to resolve, or (aucune)
+// a number like any other.  False after a message when it is missing, below
+// the bottom of the stack or outside the table.
+enum class reference { aucune, resolue, differee };
+bool lire_theoreme(int *t, reference sorte);
 
 // ---- files: save, load, end of a loaded file (files.cc) ----
 
@@ -170,9 +181,15 @@ void sauver(const char *nom);
 void charger(const char *nom);
 void retour_clavier();  // back to the standard input, the file closed
 
-// ---- console (platform.cc) ----
+// ---- platform: console, signals, the files of a save (platform.cc) ----
 
 void attendre_touche();  // waits until standard input has a character ready
+void ignorer_sigxfsz();  // a write past the file-size limit fails instead of killing
+// The file a save onto NAME writes: nullptr (errno set) where a plain open of
+// NAME for writing would fail.  fermer_sauvegarde flushes and closes it and
+// puts the list in place: false when anything failed, the old file then whole.
+FILE *ouvrir_sauvegarde(const char *nom);
+bool fermer_sauvegarde(FILE *f);
 
 // ---- trace points and indentation (trace.cc) ----
 

@@ -1,5 +1,7 @@
 // Command loop and start-up: options, streams, the map file, and the
 // commands that enter, show, push and copy theorems.
+#include <cerrno>
+#include <cstdarg>
 #include <cstdint>
 
 #include "eqprover.h"
@@ -12,14 +14,15 @@ namespace {
 
 bool echecs;  // a failure message was printed during the run
 
-void copier(int *res, int n) {
+void copier(int *res) {
+  int n;
+  if (!lire_theoreme(&n, reference::resolue)) return;
   if (!dans_table(*res)) {
-    printf("Erreur: pas de theoreme courant\n");
+    signaler("Erreur: pas de theoreme courant\n");
     return;
   }
-  if (n < 0) return;
   if (!valide(*res)) {
-    printf("Erreur: theoreme %d vide, rien a copier\n", *res);
+    signaler("Erreur: theoreme %d vide, rien a copier\n", *res);
     return;
   }
   TRACE("res", *res);
@@ -44,8 +47,10 @@ void alloc_theoremes() {}
 void map() {
   FILE *f = fopen("eqp.map", "w");
   if (!f) {
-    printf("Impossible d'ouvrir le fichier map\n");
+    int e = errno;
+    signaler("Impossible d'ouvrir le fichier map\n");
     fflush(stdout);
+    errno = e;
     perror("fopen");
     return;
   }
@@ -80,18 +85,14 @@ void init() {
 }
 
 int saisir_theoreme() {
-  int n;
-  int lu = lire_nombre(entree, &n);
-  if (lu < 0 && entree != stdin) {
+  // A file that ends right after d leaves its number to the keyboard.
+  if (prochain(entree) == EOF) {
+    if (entree == stdin) return -1;
     retour_clavier();
-    lu = lire_nombre(entree, &n);
+    if (prochain(entree) == EOF) return -1;
   }
-  if (lu < 0) return -1;
-  if (lu == 0 || !dans_table(n)) {
-    if (lu == 0)
-      printf("Erreur: numero de theoreme attendu\n");
-    else
-      printf("Erreur: theoreme %d hors table\n", n);
+  int n;
+  if (!lire_theoreme(&n, reference::aucune)) {
     fin_de_ligne();
     return -1;
   }
@@ -101,14 +102,14 @@ int saisir_theoreme() {
   char regle = static_cast<char>(c);
   int k = arite(regle);
   if (k < 0) {
-    printf("Erreur: regle %c non definie\n", regle);
+    signaler("Erreur: regle %c non definie\n", regle);
     if (c != '\n') fin_de_ligne();
     return -1;
   }
   int p[4] = {0, 0, 0, 0};
   for (int i = 1; i <= k; i++) {
     if (lire_nombre(entree, &p[i]) <= 0) {
-      printf("Erreur: premisse %d du theoreme %d illisible\n", i, n);
+      signaler("Erreur: premisse %d du theoreme %d illisible\n", i, n);
       fin_de_ligne();
       return -1;
     }
@@ -147,7 +148,7 @@ void test1() {
         if (lire_hexa(entree, &v) > 0)
           flags = static_cast<long>(v & 0xFFFF);
         else
-          printf("Erreur: valeur hexadecimale attendue apres F\n");
+          signaler("Erreur: valeur hexadecimale attendue apres F\n");
         break;
       }
       case 's':
@@ -157,8 +158,8 @@ void test1() {
         if (lire_nom(nom)) charger(nom);
         break;
       case 't': {
-        int n = lire_theoreme(false);
-        if (n >= 0) afficher(&res, n, false);
+        int n;
+        if (lire_theoreme(&n, reference::aucune)) afficher(&res, n, false);
         break;
       }
       case 'd': saisir_theoreme(); break;
@@ -166,15 +167,15 @@ void test1() {
         if (dans_table(res))
           i_emp(res);
         else
-          printf("Erreur: pas de theoreme courant\n");
+          signaler("Erreur: pas de theoreme courant\n");
         break;
-      case '>': copier(&res, lire_theoreme(true)); break;
+      case '>': copier(&res); break;
       case '<': c_routine(); break;
       case '&': c_immediate(); break;
       default:
         if (!commande_preuve(c, &res)) {
           break_debug();
-          printf("Commande %c incorrecte\n", c);
+          signaler("Commande %c incorrecte\n", c);
         }
     }
   }
@@ -188,10 +189,21 @@ bool run_en_echec() {
   return echecs;
 }
 
+void signaler(const char *format, ...) {
+  echec();
+  va_list args;
+  va_start(args, format);
+  vprintf(format, args);
+  va_end(args);
+}
+
 int eqp_main() {
   printf("Demonstration de theoremes de logique combinatoire\n");
+  ignorer_sigxfsz();
   map();
+  bool carte = run_en_echec();  // init starts the run's record afresh
   init();
+  if (carte) echec();
   test1();
-  return 0;
+  return run_en_echec() ? 1 : 0;
 }

@@ -1,14 +1,89 @@
 // Operands of the commands: numbers read as "%d" and "%X" read them, file
 // names, the rest of a line, and theorem numbers with stack references.
+#include <algorithm>
 #include <cctype>
+#include <climits>
 
 #include "eqprover.h"
 
-int lire_hexa(FILE *f, unsigned long *v) {
+namespace {
+
+// White space is skipped before every operand, newlines included; the
+// first other character is returned (EOF at the end of the input).
+int apres_blancs(FILE *f) {
   int c;
   do c = getc(f);
   while (c != EOF && isspace(c));
+  return c;
+}
+
+// Digits pile up to just past the int range and stay there, so a number of
+// any length beyond it is outside every table.
+constexpr long long HORS_INT = static_cast<long long>(INT_MAX) + 1;
+
+long long chiffre(long long v, int c) {
+  return v < HORS_INT ? std::min(v * 10 + (c - '0'), HORS_INT) : v;
+}
+
+int entier(bool moins, long long v) {
+  if (moins) return v >= HORS_INT ? INT_MIN : static_cast<int>(-v);
+  return v >= HORS_INT ? INT_MAX : static_cast<int>(v);
+}
+
+int valeur_hexa(int c) {
+  return isdigit(c) ? c - '0' : toupper(c) - 'A' + 10;
+}
+
+}  // namespace
+
+int prochain(FILE *f) {
+  int c = apres_blancs(f);
+  if (c != EOF) ungetc(c, f);
+  return c;
+}
+
+int lire_nombre(FILE *f, int *n) {
+  int c = apres_blancs(f);
   if (c == EOF) return -1;
+  bool moins = c == '-';
+  if (c == '+' || c == '-') {
+    c = getc(f);
+    if (c == EOF) return -1;
+  }
+  if (!isdigit(c)) {
+    ungetc(c, f);
+    return 0;
+  }
+  long long v = 0;
+  for (; c != EOF && isdigit(c); c = getc(f)) v = chiffre(v, c);
+  if (c != EOF) ungetc(c, f);
+  *n = entier(moins, v);
+  return 1;
+}
+
+const char *lire_entier(const char *p, int *n) {
+  while (isspace(static_cast<unsigned char>(*p))) p++;
+  bool moins = *p == '-';
+  if (*p == '+' || *p == '-') p++;
+  if (!isdigit(static_cast<unsigned char>(*p))) return nullptr;
+  long long v = 0;
+  for (; isdigit(static_cast<unsigned char>(*p)); p++) v = chiffre(v, *p);
+  *n = entier(moins, v);
+  return p;
+}
+
+// "%X": an optional sign, an optional 0x, hexadecimal digits.  Only the low
+// bits are kept (the options use 16 of them), and a minus sign negates the
+// value in those bits as an unsigned conversion does: -1 is all ones.
+int lire_hexa(FILE *f, unsigned long *v) {
+  constexpr unsigned long BITS = 0xFFFFFF;
+  int c = apres_blancs(f);
+  if (c == EOF) return -1;
+  bool moins = c == '-';
+  if (c == '+' || c == '-') {
+    c = getc(f);
+    if (c == EOF) return -1;
+  }
   if (c == '0') {
     int d = getc(f);
     if (d == 'x' || d == 'X') {
@@ -18,47 +93,42 @@ int lire_hexa(FILE *f, unsigned long *v) {
         *v = 0;
         return 1;
       }
-    } else {
-      if (d != EOF) ungetc(d, f);
+    } else if (d != EOF) {
+      ungetc(d, f);
     }
   }
   if (!isxdigit(c)) {
-    ungetc(c, f);
+    if (c != EOF) ungetc(c, f);
     return 0;
   }
   unsigned long x = 0;
-  while (c != EOF && isxdigit(c)) {
-    x = ((x << 4) | static_cast<unsigned>(isdigit(c) ? c - '0' : toupper(c) - 'A' + 10)) & 0xFFFFFF;
-    c = getc(f);
-  }
+  for (; c != EOF && isxdigit(c); c = getc(f))
+    x = ((x << 4) | static_cast<unsigned long>(valeur_hexa(c))) & BITS;
   if (c != EOF) ungetc(c, f);
-  *v = x;
+  *v = moins ? (0 - x) & BITS : x;
   return 1;
 }
 
 // Reads a word up to white space into nom; false when there is none or it is
 // too long (the rest of the word is then skipped).
 bool lire_nom(char *nom) {
-  int c;
-  do c = getc(entree);
-  while (c != EOF && isspace(c));
+  int c = apres_blancs(entree);
   int n = 0;
   bool trop_long = false;
-  while (c != EOF && !isspace(c)) {
+  for (; c != EOF && !isspace(c); c = getc(entree)) {
     if (n < NOM_MAX)
       nom[n++] = static_cast<char>(c);
     else
       trop_long = true;
-    c = getc(entree);
   }
   if (c != EOF) ungetc(c, entree);
   nom[n] = 0;
   if (trop_long) {
-    printf("Erreur: nom de fichier de plus de %d caracteres\n", NOM_MAX);
+    signaler("Erreur: nom de fichier de plus de %d caracteres\n", NOM_MAX);
     return false;
   }
   if (n == 0) {
-    printf("Erreur: nom de fichier attendu\n");
+    signaler("Erreur: nom de fichier attendu\n");
     return false;
   }
   return true;
@@ -70,44 +140,22 @@ void fin_de_ligne() {
   while (c != '\n' && c != EOF);
 }
 
-int lire_nombre(FILE *f, int *n) {
-  int c;
-  do c = getc(f);
-  while (c != EOF && isspace(c));
-  if (c == EOF) return -1;
-  bool moins = false;
-  if (c == '+' || c == '-') {
-    moins = c == '-';
-    c = getc(f);
-    if (c == EOF) return -1;
-  }
-  if (!isdigit(c)) {
-    ungetc(c, f);
-    return 0;
-  }
-  long v = 0;
-  while (c != EOF && isdigit(c)) {
-    if (v < 1000000000L) v = v * 10 + (c - '0');  // larger numbers saturate
-    c = getc(f);
-  }
-  if (c != EOF) ungetc(c, f);
-  *n = static_cast<int>(moins ? -v : v);
-  return 1;
-}
-
-// A theorem number operand: read, resolved if it may be a stack reference,
-// and checked against the table; -1 after a message otherwise.
-int lire_theoreme(bool reference) {
+bool lire_theoreme(int *t, reference sorte) {
   int n;
-  int lu = lire_nombre(entree, &n);
-  if (lu <= 0) {
-    printf("Erreur: numero de theoreme attendu\n");
-    return -1;
+  if (lire_nombre(entree, &n) <= 0) {
+    signaler("Erreur: numero de theoreme attendu\n");
+    return false;
   }
-  if (reference && n <= 0) return ref_pile(n);
-  if (!dans_table(n)) {
-    printf("Erreur: theoreme %d hors table\n", n);
-    return -1;
+  if (n <= 0 && sorte == reference::resolue) {
+    *t = ref_pile(n);  // below the bottom of the stack: -1, already reported
+    return *t >= 0;
   }
-  return n;
+  if (n > 0 || sorte == reference::aucune) {
+    if (!dans_table(n)) {
+      signaler("Erreur: theoreme %d hors table\n", n);
+      return false;
+    }
+  }
+  *t = n;
+  return true;
 }

@@ -7,9 +7,9 @@ namespace {
 
 // Operands that are theorem numbers; false (after a message) when one is
 // missing or names no slot, and the command is then not run.
-bool lire_theoremes(int n, int *t, bool reference) {
+bool lire_theoremes(int n, int *t, reference sorte) {
   for (int i = 0; i < n; i++)
-    if ((t[i] = lire_theoreme(reference)) < 0) return false;
+    if (!lire_theoreme(&t[i], sorte)) return false;
   return true;
 }
 
@@ -118,22 +118,13 @@ bool commande_preuve(int c, int *res) {
   int n[6];
   switch (c) {
     case 'r': t = red(readexpr()); break;
-    case '=': {
-      int m;
-      if (lire_nombre(entree, &m) <= 0) {
-        printf("Erreur: numero de theoreme attendu\n");
-        return true;
-      }
-      if (m > 0 && !dans_table(m)) {
-        printf("Erreur: theoreme %d hors table\n", m);
-        return true;
-      }
-      t = simplif(m);
+    case '=':  // simplif resolves the stack reference itself
+      if (!lire_theoremes(1, n, reference::differee)) return true;
+      t = simplif(n[0]);
       ligne = false;
       break;
-    }
     case '^':
-      if (!lire_theoremes(1, n, true)) return true;
+      if (!lire_theoremes(1, n, reference::resolue)) return true;
       t = lambda_normal(n[0]);
       ligne = false;
       break;
@@ -149,13 +140,13 @@ bool commande_preuve(int c, int *res) {
     }
     case 'e': {
       int x = readexpr();
-      if (!lire_theoremes(4, n, true)) return true;
+      if (!lire_theoremes(4, n, reference::resolue)) return true;
       t = ext(x, n[0], n[1], n[2], n[3]);
       break;
     }
     case 'R': {
       int x = readexpr();
-      if (!lire_theoremes(2, n, true)) return true;
+      if (!lire_theoremes(2, n, reference::resolue)) return true;
       ax_1 = n[0];
       ax_2 = n[1];
       t = redu(x, n[0], n[1]);
@@ -163,12 +154,12 @@ bool commande_preuve(int c, int *res) {
     }
     case 'E': {
       int v = readexpr();
-      if (!lire_theoremes(6, n, true)) return true;
+      if (!lire_theoremes(6, n, reference::resolue)) return true;
       t = ext_reduit(v, n);
       break;
     }
     case '!':
-      if (!lire_theoremes(3, n, false)) return true;
+      if (!lire_theoremes(3, n, reference::aucune)) return true;
       t = conditionnel(n[0], n[1], n[2]);
       break;
     default: return false;

@@ -1,6 +1,5 @@
 // Routines: named lines of one-character instructions that push, move and
 // print theorem numbers and apply rules to the theorem stack.
-#include <cctype>
 #include <cstring>
 
 #include "eqprover.h"
@@ -29,11 +28,22 @@ void lire_ligne(char *texte) {
       coupee = true;
   }
   texte[n] = 0;
-  if (coupee) printf("Erreur: ligne de routine tronquee a %d caracteres\n", LIGNE_MAX);
+  if (coupee) signaler("Erreur: ligne de routine tronquee a %d caracteres\n", LIGNE_MAX);
 }
 
 unsigned code(signed char c) {
   return static_cast<uint16_t>(static_cast<int16_t>(c));
+}
+
+// A routine name, in a definition or a call: the characters that suivant()
+// gives up to '>' or fin; the first 7 are kept.  Gives the one that ended it.
+template <typename Suivant>
+int lire_nom_routine(char (&nom)[8], Suivant suivant, int fin) {
+  int n = 0, c;
+  while ((c = suivant()) != fin && c != '>')
+    if (n < 7) nom[n++] = static_cast<char>(c);
+  nom[n] = 0;
+  return c;
 }
 
 }  // namespace
@@ -47,12 +57,13 @@ int num_routine(const char *nom) {
   for (int i = 0; i < n_routines; i++)
     if (strncmp(nom, routines[i].nom, 7) == 0) return i;
   if (n_routines >= N_ROUTINES) {
-    printf("Erreur: debordement de la table des routines\n");
+    signaler("Erreur: debordement de la table des routines\n");
     return -1;
   }
   s_routine &r = routines[n_routines];
-  strncpy(r.nom, nom, 7);  // pads the 7 bytes with NUL
-  r.nom[7] = 0;
+  size_t n = strnlen(nom, 7);
+  memcpy(r.nom, nom, n);
+  memset(r.nom + n, 0, sizeof r.nom - n);  // NUL up to the eighth byte
   r.instr[0].op = NON_DEFINIE;
   return n_routines++;
 }
@@ -66,23 +77,15 @@ void coder(s_instr *obj, const char *source) {
     char op = *p++;
     obj[k].op = op;
     if (op == 'T') {
-      const char *q = p;
-      while (*q == ' ' || *q == '\t') q++;
-      bool moins = *q == '-';
-      if (*q == '-' || *q == '+') q++;
-      if (!isdigit(static_cast<unsigned char>(*q))) {
-        printf("Erreur: numero de theoreme attendu apres T, instruction ignoree\n");
+      int v;
+      const char *q = lire_entier(p, &v);
+      if (!q) {
+        signaler("Erreur: numero de theoreme attendu apres T, instruction ignoree\n");
         continue;
       }
-      long v = 0;
-      while (isdigit(static_cast<unsigned char>(*q))) {
-        if (v < 1000000) v = v * 10 + (*q - '0');
-        q++;
-      }
       p = q;
-      if (moins) v = -v;
       if (v < 0 || v > 127) {
-        printf("Erreur: T %ld hors de 0 a 127, instruction ignoree\n", v);
+        signaler("Erreur: T %d hors de 0 a 127, instruction ignoree\n", v);
         continue;
       }
       obj[k].ar = static_cast<signed char>(v);
@@ -90,20 +93,17 @@ void coder(s_instr *obj, const char *source) {
       obj[k].ar = *p;
       if (*p) p++;
     } else if (op == '<') {
-      char nom[8] = {0};
-      int n = 0;
-      while (*p && *p != '>') {
-        if (n < 7) nom[n++] = *p;
-        p++;
-      }
-      if (!*p) {
-        printf("Erreur: appel <%s sans '>', instruction ignoree\n", nom);
+      char nom[8];
+      // the '>' stays unread: it is compiled as the next instruction
+      auto suivant = [&p] { return *p && *p != '>' ? *p++ : *p; };
+      if (lire_nom_routine(nom, suivant, '\0') != '>') {
+        signaler("Erreur: appel <%s sans '>', instruction ignoree\n", nom);
         break;
       }
       obj[k].ar = static_cast<signed char>(num_routine(nom));
     }
     if (k >= N_INSTR - 2) {
-      printf("Erreur: debordement routine\n");
+      signaler("Erreur: debordement routine\n");
       k++;
       break;
     }
@@ -121,21 +121,21 @@ void interp(int nr) {
       const s_instr &in = r.instr[ip];
       switch (in.op) {
         case FIN: return;
-        case NON_DEFINIE: printf("Routine <%s> non definie\n", r.nom); return;
+        case NON_DEFINIE: signaler("Routine <%s> non definie\n", r.nom); return;
         case '<':
           if (in.ar < 0 || in.ar >= n_routines) {
-            printf("Erreur: appel d'une routine sans entree dans la routine <%s>\n", r.nom);
+            signaler("Erreur: appel d'une routine sans entree dans la routine <%s>\n", r.nom);
             return;
           }
           if (++appels > MAX_APPELS) {
-            printf("Erreur: plus de %ld appels de routines, execution arretee\n", MAX_APPELS);
+            signaler("Erreur: plus de %ld appels de routines, execution arretee\n", MAX_APPELS);
             return;
           }
           suivante = in.ar;  // a call ends the caller: it is a jump
           break;
         case '@':
           if (bas > N_PILE - 1)
-            printf("Erreur: pile vide\n");
+            signaler("Erreur: pile vide\n");
           else
             print_theorem(pile[bas]);
           break;
@@ -147,8 +147,8 @@ void interp(int nr) {
         case ']': i_mon(); break;
         case 'r': i_apr(in.ar); break;
         default:
-          printf("Instruction %c (0x%02X) non definie dans la routine <%s>\n", in.op, code(in.op),
-                 r.nom);
+          signaler("Instruction %c (0x%02X) non definie dans la routine <%s>\n", in.op, code(in.op),
+                   r.nom);
           return;
       }
     }
@@ -160,15 +160,15 @@ void interp(int nr) {
 void i_apr(char r) {
   int n = arite(r);
   if (n < 0) {
-    printf("Erreur: regle '%c' 0x%02X non definie\n", r, code(r));
+    signaler("Erreur: regle '%c' 0x%02X non definie\n", r, code(r));
     return;
   }
   if (bas + n > N_PILE) {
-    printf("Erreur dans regle %c: pile vide \n", r);
+    signaler("Erreur dans regle %c: pile vide \n", r);
     return;
   }
   if (n == 0 && haut + 1 >= bas) {
-    printf("Erreur: debordement de pile\n");
+    signaler("Erreur: debordement de pile\n");
     return;
   }
   if (new_th() < 0) return;
@@ -180,10 +180,9 @@ void i_apr(char r) {
 }
 
 void c_routine() {
-  char nom[8] = {0};
-  int n = 0, c;
-  while ((c = getc(entree)) != EOF && c != '>')
-    if (n < 7) nom[n++] = static_cast<char>(c);
+  char nom[8];
+  lire_nom_routine(
+      nom, [] { return getc(entree); }, EOF);  // the '>' is consumed
   int nr = num_routine(nom);
   char texte[LIGNE_MAX + 1];
   lire_ligne(texte);

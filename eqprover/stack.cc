@@ -10,30 +10,30 @@ void i_emp(int t) {
   if (haut + 1 < bas) {
     pile[--bas] = t;
   } else {
-    printf("Erreur: debordement de pile\n");
+    signaler("Erreur: debordement de pile\n");
   }
 }
 
 int i_dep() {
   if (bas < N_PILE - 1) return pile[++bas];
-  printf("Erreur: pile vide\n");
+  signaler("Erreur: pile vide\n");
   return -1;
 }
 
 void i_rep() {
   if (bas > N_PILE - 1) {
-    printf("Erreur: pile vide\n");
+    signaler("Erreur: pile vide\n");
   } else if (haut + 1 < bas) {
     bas--;
     pile[bas] = pile[bas + 1];
   } else {
-    printf("Erreur: debordement de pile\n");
+    signaler("Erreur: debordement de pile\n");
   }
 }
 
 void i_ech() {
   if (bas >= N_PILE - 1) {
-    printf("Erreur: pile vide\n");
+    signaler("Erreur: pile vide\n");
     return;
   }
   int t = pile[bas];
@@ -45,13 +45,13 @@ void i_des() {
   if (bas < N_PILE - 1) {
     pile[++haut] = pile[bas++];
   } else {
-    printf("Erreur: pile vide\n");
+    signaler("Erreur: pile vide\n");
   }
 }
 
 void i_mon() {
   if (haut < 0) {
-    printf("Erreur: pile superieure vide\n");
+    signaler("Erreur: pile superieure vide\n");
   } else {
     pile[--bas] = pile[haut--];
   }
@@ -65,7 +65,7 @@ int top(int n) {
 int ref_pile(int n) {
   long i = static_cast<long>(bas) - n;
   if (i > N_PILE - 1) {
-    printf("Erreur: reference de pile %d hors de la pile\n", n);
+    signaler("Erreur: reference de pile %d hors de la pile\n", n);
     return -1;
   }
   return pile[i];
