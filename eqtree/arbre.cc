@@ -46,24 +46,85 @@ bool echouee(int t) {
   return dans_table(t) && theoremes[t].regle == '?';
 }
 
+// ---- escapes of the dot and LaTeX forms ----
+
+// Equations go in \texttt: the characters that TeX reads specially are
+// written by name, and bytes outside printable ASCII as their code.
+std::string latex_echappe(const std::string &s) {
+  std::string r;
+  for (unsigned char c : s) {
+    switch (c) {
+      case '\\': r += "\\textbackslash{}"; break;
+      case '{': r += "\\{"; break;
+      case '}': r += "\\}"; break;
+      case '$': r += "\\$"; break;
+      case '&': r += "\\&"; break;
+      case '#': r += "\\#"; break;
+      case '_': r += "\\_"; break;
+      case '%': r += "\\%"; break;
+      case '^': r += "\\textasciicircum{}"; break;
+      case '~': r += "\\textasciitilde{}"; break;
+      case '<': r += "\\textless{}"; break;
+      case '>': r += "\\textgreater{}"; break;
+      case '`': r += "\\textasciigrave{}"; break;  // no ?` or !` ligature
+      default:
+        if (c < 0x20 || c >= 0x7F) {
+          char code[16];
+          snprintf(code, sizeof code, "\\fbox{%02X}", c);
+          r += code;
+        } else {
+          r += static_cast<char>(c);
+        }
+    }
+  }
+  return r;
+}
+
+// Inside a quoted dot string: the quote and the backslash are escaped, an
+// ampersand is written as an entity, and bytes outside printable ASCII as
+// their code.
+std::string dot_echappe(const std::string &s) {
+  std::string r;
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      r += '\\';
+      r += static_cast<char>(c);
+    } else if (c == '&') {
+      r += "&amp;";
+    } else if (c < 0x20 || c >= 0x7F) {
+      char code[8];
+      snprintf(code, sizeof code, "\\\\x%02X", c);
+      r += code;
+    } else {
+      r += static_cast<char>(c);
+    }
+  }
+  return r;
+}
+
 // The equation of a filled slot in prefix form, printed once per theorem.
 // Shared nodes let a side of 1500 nodes stand for a term of astronomical
-// size, and the drawing is built whole in memory: the size of each side is
-// counted first, and a drawing whose equations would pass LIMITE bytes is
-// refused instead of being built.
+// size, and the drawing is built whole in memory: the size that each side
+// takes in the drawing, escapes included, is counted first, and a drawing
+// whose equations would pass LIMITE bytes is refused instead of being built.
 std::map<int, std::string> equations;
-std::vector<unsigned long long> tailles;  // printed size of each node, held at LIMITE
+format_arbre format_courant;
+std::vector<unsigned long long> tailles;  // drawn size of each node, held at LIMITE
 unsigned long long total;
 bool trop_grand;
 
+// The drawn size of an atom: the prefix form writes its first character.
 unsigned long long taille(int x) {
-  return x < 0 ? 1 : tailles[x];
+  if (x >= 0) return tailles[x];
+  std::string c(1, static_cast<char>(x & 0xFF));
+  if (format_courant == format_arbre::dot) return dot_echappe(c).size();
+  if (format_courant == format_arbre::latex) return latex_echappe(c).size();
+  return 1;
 }
 
+// Every use of an equation counts: each tree of several is drawn whole.
 const std::string &equation(int t) {
   static const std::string rien;
-  auto it = equations.find(t);
-  if (it != equations.end()) return it->second;
   if (tailles.size() != static_cast<size_t>(libre)) {
     tailles.assign(libre, 0);
     for (int i = 0; i < libre; i++)  // the parts of a node are older than it
@@ -74,6 +135,8 @@ const std::string &equation(int t) {
     trop_grand = true;
     return rien;
   }
+  auto it = equations.find(t);
+  if (it != equations.end()) return it->second;
   std::string e = forme_prefixe(theoremes[t].gauche) + " = " + forme_prefixe(theoremes[t].droite);
   return equations.emplace(t, e).first->second;
 }
@@ -174,38 +237,6 @@ std::string texte(int racine, const options_arbre &opt) {
 }
 
 // ---- LaTeX (bussproofs) ----
-
-// Equations go in \texttt: the characters that TeX reads specially are
-// written by name, and bytes outside printable ASCII as their code.
-std::string latex_echappe(const std::string &s) {
-  std::string r;
-  for (unsigned char c : s) {
-    switch (c) {
-      case '\\': r += "\\textbackslash{}"; break;
-      case '{': r += "\\{"; break;
-      case '}': r += "\\}"; break;
-      case '$': r += "\\$"; break;
-      case '&': r += "\\&"; break;
-      case '#': r += "\\#"; break;
-      case '_': r += "\\_"; break;
-      case '%': r += "\\%"; break;
-      case '^': r += "\\textasciicircum{}"; break;
-      case '~': r += "\\textasciitilde{}"; break;
-      case '<': r += "\\textless{}"; break;
-      case '>': r += "\\textgreater{}"; break;
-      case '`': r += "\\textasciigrave{}"; break;  // no ?` or !` ligature
-      default:
-        if (c < 0x20 || c >= 0x7F) {
-          char code[16];
-          snprintf(code, sizeof code, "\\fbox{%02X}", c);
-          r += code;
-        } else {
-          r += static_cast<char>(c);
-        }
-    }
-  }
-  return r;
-}
 
 std::string tt(const std::string &s) {
   return "\\texttt{" + latex_echappe(s) + "}";
@@ -359,28 +390,6 @@ std::string etapes(int racine, const options_arbre &opt) {
 
 // ---- Graphviz ----
 
-// Inside a quoted dot string: the quote and the backslash are escaped, an
-// ampersand is written as an entity, and bytes outside printable ASCII as
-// their code.
-std::string dot_echappe(const std::string &s) {
-  std::string r;
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      r += '\\';
-      r += static_cast<char>(c);
-    } else if (c == '&') {
-      r += "&amp;";
-    } else if (c < 0x20 || c >= 0x7F) {
-      char code[8];
-      snprintf(code, sizeof code, "\\\\x%02X", c);
-      r += code;
-    } else {
-      r += static_cast<char>(c);
-    }
-  }
-  return r;
-}
-
 std::string dot(const std::vector<int> &racines, const options_arbre &opt) {
   graphe g = parcourir(racines, opt);
   std::string out =
@@ -414,6 +423,7 @@ std::string dot(const std::vector<int> &racines, const options_arbre &opt) {
 
 bool dessiner(const std::vector<int> &racines, const options_arbre &opt, std::string &out) {
   equations.clear();
+  format_courant = opt.format;
   tailles.clear();
   total = 0;
   trop_grand = false;
