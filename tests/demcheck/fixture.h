@@ -1,6 +1,6 @@
 // Small helpers to build nodes in the pool directly.
-#ifndef TESTS_DEMCHECK_FIXTURE_H
-#define TESTS_DEMCHECK_FIXTURE_H
+#ifndef TESTS_DEMCHECK_FIXTURE_H_
+#define TESTS_DEMCHECK_FIXTURE_H_
 
 #include <gtest/gtest.h>
 
