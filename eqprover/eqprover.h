@@ -184,7 +184,9 @@ void retour_clavier();  // back to the standard input, the file closed
 // ---- platform: console, signals, the files of a save (platform.cc) ----
 
 void attendre_touche();  // waits until standard input has a character ready
-void ignorer_sigxfsz();  // a write past the file-size limit fails instead of killing
+// At start-up: a write past the file-size limit fails instead of killing,
+// and a closed standard stream stays closed to every use.
+void preparer_plateforme();
 // The file a save onto NAME writes: nullptr (errno set) where a plain open of
 // NAME for writing would fail.  fermer_sauvegarde flushes and closes it and
 // puts the list in place: false when anything failed, the old file then whole.

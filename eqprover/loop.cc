@@ -198,8 +198,8 @@ void signaler(const char *format, ...) {
 }
 
 int eqp_main() {
+  preparer_plateforme();
   printf("Demonstration de theoremes de logique combinatoire\n");
-  ignorer_sigxfsz();
   map();
   bool carte = run_en_echec();  // init starts the run's record afresh
   init();

@@ -22,9 +22,20 @@ void attendre_touche() {
 }
 
 // A write past the file-size limit then fails like any other write instead
-// of ending the program.
-void ignorer_sigxfsz() {
+// of ending the program (a disposition, not a handler).  A standard stream
+// that was closed gets a descriptor that refuses it (a write to a file open
+// for reading fails, and so does a read from one open for writing), so that
+// no file the prover opens takes its place and its failure is still seen.
+void preparer_plateforme() {
   signal(SIGXFSZ, SIG_IGN);
+  for (int fd = 0; fd <= 2; fd++) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int g = open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+    if (g >= 0 && g != fd) {
+      dup2(g, fd);
+      close(g);
+    }
+  }
 }
 
 namespace {

@@ -1,0 +1,304 @@
+#!/usr/bin/env python3
+"""The save command replaces a list the way careful editors do.
+
+Usage: save_test.py EQPROVER
+
+Each case runs the prover in a fresh scratch folder on a session that
+enters axioms and saves them, and checks what it printed, its exit status
+and every file the folder holds afterwards.  A save writes a new file beside
+the one it replaces and renames it over the old one only once the whole
+list is written; links, other files, modes, owners and hard links are kept
+as the cases below say; a name the user could not open for writing is
+refused as a plain open refuses it.  The cases that need an unprivileged
+user run as `nobody` when the test runs as root, and those that need root
+(keeping another user's ownership) are skipped with a message otherwise.
+"""
+
+import os
+import resource
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+
+BANNER = b"Demonstration de theoremes de logique combinatoire\n"
+NOBODY = 65534  # uid of nobody, gid of nogroup on Debian
+FAILURES = []
+SKIPS = []
+
+
+def theorem(n, v):
+    """The line of axiom n, v = v, as the prover prints and saves it."""
+    return b"d %d: A = %s %s -> %s\0 = %s\0.\n" % (n, v, v, v, v)
+
+
+def session(axioms, *commands):
+    """Input entering the axioms (number, variable), then the commands."""
+    lines = [b"d %d A = %s %s" % (n, v, v) for n, v in axioms] + list(commands)
+    return b"\n".join(lines) + b"\n"
+
+
+def echoed(axioms):
+    return b"".join(theorem(n, v) for n, v in axioms)
+
+
+def saved(axioms):
+    """A saved list: every theorem, then one empty line."""
+    return echoed(axioms) + b"\n"
+
+
+AXIOMS = [(1, b"x"), (2, b"y")]
+
+
+class Scratch:
+    """A fresh folder that every user may enter and write."""
+
+    def __enter__(self):
+        self.path = tempfile.mkdtemp(prefix="eqp-save-")
+        os.chmod(self.path, 0o777)
+        return self
+
+    def __exit__(self, *exc):
+        for root, dirs, _ in os.walk(self.path):
+            for d in dirs:
+                p = os.path.join(root, d)
+                if not os.path.islink(p):
+                    os.chmod(p, 0o777)
+        shutil.rmtree(self.path)
+
+    def p(self, name):
+        return os.path.join(self.path, name)
+
+    def write(self, name, data, mode=0o644):
+        with open(self.p(name), "wb") as f:
+            f.write(data)
+        os.chmod(self.p(name), mode)
+
+    def read(self, name):
+        try:
+            with open(self.p(name), "rb") as f:
+                return f.read()
+        except OSError as e:
+            return "unreadable: %s" % e.strerror
+
+    def names(self, sub=""):
+        return sorted(os.listdir(self.p(sub)))
+
+
+def run(program, scratch, data, user=None, fsize=None, umask=0o022):
+    def before():
+        os.umask(umask)
+        if fsize is not None:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (fsize, fsize))
+        if user is not None:
+            os.setgroups([])
+            os.setgid(NOBODY)
+            os.setuid(user)
+
+    return subprocess.run([program], input=data, cwd=scratch.path, capture_output=True,
+                          preexec_fn=before, timeout=60)
+
+
+def check(name, what, got, want):
+    if got != want:
+        FAILURES.append("%s: %s is %r, expected %r" % (name, what, got, want))
+
+
+def check_run(name, proc, stdout, status, stderr=b""):
+    check(name, "standard output", proc.stdout, stdout)
+    check(name, "standard error", proc.stderr, stderr)
+    check(name, "exit status", proc.returncode, status)
+
+
+def unprivileged():
+    """The user to run as for permission cases, or None to skip them."""
+    if os.geteuid() != 0:
+        return os.geteuid()
+    return NOBODY
+
+
+def case_user_tmp_file_kept(program):
+    """A file NAME.tmp of the user's is neither replaced nor moved."""
+    with Scratch() as s:
+        s.write("list.tmp", b"mine\n")
+        proc = run(program, s, session(AXIOMS, b"s list"))
+        check_run("tmp file", proc, BANNER + echoed(AXIOMS), 0)
+        check("tmp file", "list", s.read("list"), saved(AXIOMS))
+        check("tmp file", "list.tmp", s.read("list.tmp"), b"mine\n")
+        check("tmp file", "folder", s.names(), ["eqp.map", "list", "list.tmp"])
+
+
+def case_tmp_link_not_followed(program):
+    """A link named like a temporary file is not written through."""
+    with Scratch() as s:
+        s.write("victim", b"victim\n")
+        os.symlink("victim", s.p("list.tmp"))
+        os.symlink("victim", s.p(".list.tmp"))
+        proc = run(program, s, session(AXIOMS, b"s list"))
+        check_run("tmp link", proc, BANNER + echoed(AXIOMS), 0)
+        check("tmp link", "victim", s.read("victim"), b"victim\n")
+        check("tmp link", "list.tmp is a link", os.path.islink(s.p("list.tmp")), True)
+        check("tmp link", "list is a file", stat.S_ISREG(os.lstat(s.p("list")).st_mode), True)
+        check("tmp link", "list", s.read("list"), saved(AXIOMS))
+        check("tmp link", "folder", s.names(), [".list.tmp", "eqp.map", "list", "list.tmp",
+                                                "victim"])
+
+
+def case_links(program):
+    """Through a link the file it names is replaced, or created when the link
+    dangles; the link stays a link and keeps the target's mode."""
+    with Scratch() as s:
+        os.mkdir(s.p("sub"))
+        s.write("sub/real", b"old\n", 0o640)
+        os.symlink("sub/real", s.p("to-real"))
+        os.symlink("new", s.p("sub/to-new"))  # relative to the link's folder
+        os.symlink("sub/to-new", s.p("chain"))
+        proc = run(program, s, session(AXIOMS, b"s to-real", b"s chain"))
+        check_run("links", proc, BANNER + echoed(AXIOMS), 0)
+        check("links", "to-real is a link", os.path.islink(s.p("to-real")), True)
+        check("links", "chain is a link", os.path.islink(s.p("chain")), True)
+        check("links", "sub/real", s.read("sub/real"), saved(AXIOMS))
+        check("links", "mode of sub/real", stat.S_IMODE(os.stat(s.p("sub/real")).st_mode), 0o640)
+        check("links", "sub/new", s.read("sub/new"), saved(AXIOMS))
+        check("links", "mode of sub/new", stat.S_IMODE(os.stat(s.p("sub/new")).st_mode), 0o644)
+        check("links", "sub", s.names("sub"), ["new", "real", "to-new"])
+        check("links", "folder", s.names(), ["chain", "eqp.map", "sub", "to-real"])
+
+
+def case_link_loop(program):
+    """A loop of links is refused as opening it would be."""
+    with Scratch() as s:
+        os.symlink("b", s.p("a"))
+        os.symlink("a", s.p("b"))
+        proc = run(program, s, session(AXIOMS, b"s a", b"d 3 A = z z"))
+        check_run("link loop", proc,
+                  BANNER + echoed(AXIOMS) + b"Erreur fopen a\n" + theorem(3, b"z"), 1,
+                  b"fopen: Too many levels of symbolic links\n")
+        check("link loop", "a", os.readlink(s.p("a")), "b")
+        check("link loop", "folder", s.names(), ["a", "b", "eqp.map"])
+
+
+def case_modes(program):
+    """The old file's mode is kept; a new file gets 0666 less the umask."""
+    with Scratch() as s:
+        s.write("private", b"old\n", 0o600)
+        before = os.stat(s.p("private")).st_ino
+        proc = run(program, s, session(AXIOMS, b"s private", b"s fresh"), umask=0o027)
+        check_run("modes", proc, BANNER + echoed(AXIOMS), 0)
+        check("modes", "private", s.read("private"), saved(AXIOMS))
+        check("modes", "mode of private", stat.S_IMODE(os.stat(s.p("private")).st_mode), 0o600)
+        check("modes", "private replaced by a new file", os.stat(s.p("private")).st_ino != before,
+              True)
+        check("modes", "mode of fresh", stat.S_IMODE(os.stat(s.p("fresh")).st_mode), 0o640)
+        check("modes", "folder", s.names(), ["eqp.map", "fresh", "private"])
+
+
+def case_hard_links(program):
+    """A file of several names is written in place: every name shows the list."""
+    with Scratch() as s:
+        s.write("list", b"old\n")
+        os.link(s.p("list"), s.p("other"))
+        proc = run(program, s, session(AXIOMS, b"s list"))
+        check_run("hard links", proc, BANNER + echoed(AXIOMS), 0)
+        check("hard links", "other", s.read("other"), saved(AXIOMS))
+        check("hard links", "same file", os.path.samefile(s.p("list"), s.p("other")), True)
+        check("hard links", "folder", s.names(), ["eqp.map", "list", "other"])
+
+
+def case_file_size_limit(program):
+    """Past the file-size limit the save fails, says so, leaves the old list
+    whole and no temporary file, and the session goes on."""
+    many = [(n, b"x") for n in range(1, 41)]  # about 1000 bytes saved
+    with Scratch() as s:
+        s.write("list", b"old\n")
+        proc = run(program, s, session(many, b"s list", b"d 50 A = z z"), fsize=512)
+        check_run("file size", proc,
+                  BANNER + echoed(many) + b"Erreur fclose list\n" + theorem(50, b"z"), 1)
+        check("file size", "list", s.read("list"), b"old\n")
+        check("file size", "folder", s.names(), ["eqp.map", "list"])
+
+
+def case_permissions(program, user):
+    """As a user who may not write them, a read-only file and another's file
+    are refused with the system's reason and left as they were; in a folder
+    the user may not write, a file the user may write is written in place."""
+    with Scratch() as s:
+        s.write("readonly", b"old\n", 0o444)
+        s.write("others", b"theirs\n", 0o644)
+        os.mkdir(s.p("locked"))
+        s.write("locked/open", b"old\n", 0o666)
+        os.chmod(s.p("locked"), 0o555)
+        if user != os.geteuid():
+            os.chown(s.p("readonly"), user, NOBODY)
+        else:
+            os.chown(s.p("others"), os.geteuid(), os.getegid())
+        inode = os.stat(s.p("locked/open")).st_ino
+        refused = b"fopen: Permission denied\n"
+        proc = run(program, s, session(AXIOMS, b"s readonly", b"s locked/open", b"s locked/new"),
+                   user=user)
+        check_run("permissions", proc,
+                  BANNER + echoed(AXIOMS) + b"Erreur fopen readonly\n" +
+                  b"Erreur fopen locked/new\n", 1, refused * 2)
+        check("permissions", "readonly", s.read("readonly"), b"old\n")
+        check("permissions", "locked/open", s.read("locked/open"), saved(AXIOMS))
+        check("permissions", "locked/open in place", os.stat(s.p("locked/open")).st_ino, inode)
+        check("permissions", "locked", s.names("locked"), ["open"])
+        if user != os.geteuid():
+            proc = run(program, s, session(AXIOMS, b"s others"), user=user)
+            check_run("another's file", proc, BANNER + echoed(AXIOMS) + b"Erreur fopen others\n",
+                      1, refused)
+            check("another's file", "others", s.read("others"), b"theirs\n")
+        check("permissions", "folder", s.names(), ["eqp.map", "locked", "others", "readonly"])
+
+
+def case_owner_kept(program):
+    """A list of another user's, saved by root, stays that user's."""
+    with Scratch() as s:
+        s.write("theirs", b"old\n", 0o640)
+        os.chown(s.p("theirs"), NOBODY, NOBODY)
+        proc = run(program, s, session(AXIOMS, b"s theirs"))
+        check_run("owner", proc, BANNER + echoed(AXIOMS), 0)
+        st = os.stat(s.p("theirs"))
+        check("owner", "owner and group", (st.st_uid, st.st_gid), (NOBODY, NOBODY))
+        check("owner", "mode", stat.S_IMODE(st.st_mode), 0o640)
+        check("owner", "theirs", s.read("theirs"), saved(AXIOMS))
+
+
+def user_works(program, user):
+    if user == os.geteuid():
+        return True
+    with Scratch() as s:
+        try:
+            return run(program, s, b"q\n", user=user).returncode == 0
+        except (OSError, subprocess.SubprocessError):
+            return False
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    cases = [case_user_tmp_file_kept, case_tmp_link_not_followed, case_links, case_link_loop,
+             case_modes, case_hard_links, case_file_size_limit]
+    user = unprivileged()
+    if user_works(program, user):
+        cases.append(lambda p: case_permissions(p, user))
+    else:
+        SKIPS.append("permissions: the program cannot run as user %d here" % user)
+    if os.geteuid() == 0:
+        cases.append(case_owner_kept)
+    else:
+        SKIPS.append("owner: keeping another user's ownership needs root")
+    for case in cases:
+        try:
+            case(program)
+        except OSError as e:  # a file the case looks at is missing or of the wrong kind
+            FAILURES.append("%s: %s" % (case.__name__, e))
+    for s in SKIPS:
+        print("SKIP " + s)
+    for f in FAILURES:
+        print("FAIL " + f)
+    return 1 if FAILURES else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
