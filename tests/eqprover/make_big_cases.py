@@ -68,7 +68,7 @@ def theorem_table_full():
     out += made[5]
     out += full + full
     out += ax[2]
-    case("theorem_table_full", inp, out)
+    case("theorem_table_full", inp, out, status=1)  # the full table is a failure
 
 
 def full_table_reduction_goes_on():
@@ -97,7 +97,32 @@ def full_table_reduction_goes_on():
     out = BANNER + "".join(ax)
     out += "Erreur: debordement table des theoremes\n" + "".join(ax + fill + [s_step])
     out += s_step + s_step
-    case("full-table-reduction-goes-on", inp, out)
+    case("full-table-reduction-goes-on", inp, out, status=1)  # the full table is a failure
+
+
+def search_index_rebuilt():
+    # Slot 5 is entered 6100 times, each time with a new pair of atoms, so
+    # the search index holds 6100 keys, past the 6000 at which it is built
+    # again from the table.  Slot 5 stated x = x for a while (the pair x x
+    # comes early) and was overwritten since.  After the rebuild:
+    #   c x      finds axiom 7, not slot 5: x = x
+    #   c -xx    no theorem x x = x x; the congruence of 7 with itself: 501
+    #   c -xx    501 is the slot filled last, not searched: 502
+    #   c -xx    finds 501, the lowest
+    #   t 5      the last pair entered
+    chars = ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+             "!#$&()*+,./:;?@[]^_{|}~")
+    pairs = [(a, b) for a in chars for b in chars][:6100]
+    assert pairs.index(("x", "x")) < 6000
+    x, xx_pe = "x" + NUL, "(x%s x%s)" % (NUL, NUL)
+    ax7 = "d 7: A = x x -> %s = %s.\n" % (x, x)
+    cong = "a 7 7 -> -xx = -xx ; %s = %s.\n" % (xx_pe, xx_pe)
+    last = pairs[-1]
+    inp = "d 7 A = x x\nF 70\n" + "".join("d 5 A = %s %s\n" % p for p in pairs)
+    inp += "F 74\nc x\nc -xx\nc -xx\nc -xx\nt 5\n"
+    out = BANNER + ax7 + ax7 + "d 501: " + cong + "d 502: " + cong + "d 501: " + cong
+    out += "d 5: A = %s %s -> %s%s = %s%s.\n" % (last[0], last[1], last[0], NUL, last[1], NUL)
+    case("search-index-rebuilt-past-6000-keys", inp, out)
 
 
 def node_table_full():
@@ -136,11 +161,12 @@ def lambda_runaway():
     inp = "d 1 A = x x\nd 2 A = ^ ^\nd 3 A = %s y\n^ 3\nt 2999\n" % WW_pfr
     out = BANNER + "".join(ax) + "Erreur: debordement table des theoremes\n" + "".join(ax + made)
     out += "*** Aucun theoreme -1\n" + made[-1]
-    case("lambda_runaway", inp, out)
+    case("lambda_runaway", inp, out, status=1)  # the full table is a failure
 
 
 if __name__ == "__main__":
     theorem_table_full()
     full_table_reduction_goes_on()
+    search_index_rebuilt()
     node_table_full()
     lambda_runaway()
