@@ -125,6 +125,38 @@ def search_index_rebuilt():
     case("search-index-rebuilt-past-6000-keys", inp, out)
 
 
+def narrative_indented_whole():
+    # E_k is I applied k times to x, E_0 = x; reading E_30 builds E_1 to
+    # E_30 as nodes 0 to 29.  With the narrative on, each reduction raises
+    # the level by one around its header line and one more inside, and a
+    # line is indented by " | " once more than its level.  E_k is reduced at
+    # depth d = 30 - k: its lines have 2 + 2d bars, the search for x = x at
+    # the bottom 63.  Going up, E_k = x is the I step on E_(k-1) = x: theorem
+    # 500 + k, premiss 500 + k - 1 (axiom 2 for E_1).
+    def e_pfr(k):
+        return "-I" * k + "x"
+
+    def bars(n):
+        return " | " * n
+
+    x = -32648  # the atom x, 0x8078, as a signed number
+    inp = "d 1 A = I I\nd 2 A = x x\nF 1074\nr %s\n" % e_pfr(30)
+    out = BANNER + "d 1: A = I I -> I%s = I%s.\n" % (NUL, NUL)
+    out += "d 2: A = x x -> x%s = x%s.\n" % (NUL, NUL)
+    for d in range(30):
+        k = 30 - d
+        out += "%sReduction expr %d = %s : -Ix = x.\n" % (bars(2 + 2 * d), k - 1, e_pfr(k))
+    out += "%sReduction expr %d = x : atome.\n" % (bars(62), x)
+    out += "%schercher: x = %d = x y = %d = x\n" % (bars(63), x, x)
+    out += "%sResultat reduction expr %d = x : \n" % (bars(62), x)
+    for d in range(29, -1, -1):
+        k = 30 - d
+        out += "%sResultat reduction expr %d = %s : \n" % (bars(2 + 2 * d), k - 1, e_pfr(k))
+    pe = "(I%s " % NUL * 30 + "x" + NUL + ")" * 30
+    out += "d 530: I 529 -> %s = x ; %s = x%s.\n" % (e_pfr(30), pe, NUL)
+    case("narrative-indented-whole-past-fifty-levels", inp, out)
+
+
 def node_table_full():
     # x-x-...-xy with 1500 applications fills the node table exactly: each
     # (x (x ... (x y))) is new.  The right side -xy is the innermost node,
@@ -168,5 +200,6 @@ if __name__ == "__main__":
     theorem_table_full()
     full_table_reduction_goes_on()
     search_index_rebuilt()
+    narrative_indented_whole()
     node_table_full()
     lambda_runaway()
