@@ -8,7 +8,9 @@
 'use strict';
 
 (function () {
-  const OUTPUT_LIMIT = 20 * 1024 * 1024;
+  // The most output a run may print before the page stops it (?limit=N
+  // in the address sets another, in bytes).
+  const OUTPUT_LIMIT = Number(new URLSearchParams(location.search).get('limit')) || 20 * 1024 * 1024;
   const NUL_SIGN = '\u2400';
   const $ = (id) => document.getElementById(id);
   const encoder = new TextEncoder();
@@ -175,6 +177,10 @@
     $('status').classList.toggle('failed', !!failed);
   }
 
+  function sizeText(n) {
+    return n >= 1 << 20 ? (n / (1 << 20)).toFixed(0) + ' MB' : n + ' bytes';
+  }
+
   // ---- running ----
 
   function parseArgs(text) {
@@ -238,7 +244,7 @@
       takeFiles(m.files);
       const ms = Math.round(performance.now() - started);
       if (m.stopped) {
-        setStatus('Stopped: the output passed ' + (OUTPUT_LIMIT >> 20) + ' MB (shown up to there)', true);
+        setStatus('Stopped: the output passed ' + sizeText(OUTPUT_LIMIT) + ' (shown up to there)', true);
       } else if (m.crash) {
         setStatus('The program crashed: ' + m.crash, true);
       } else {
