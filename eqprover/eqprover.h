@@ -180,6 +180,9 @@ bool lire_theoreme(int *t, reference sorte);
 void sauver(const char *nom);
 void charger(const char *nom);
 void retour_clavier();  // back to the standard input, the file closed
+// A failed open: the message, marked as a failure, then the system's report
+// of why with the prefix "fopen" (as perror writes it).
+void signaler_fopen(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- platform: console, signals, the files of a save (platform.cc) ----
 

@@ -1,20 +1,24 @@
 // Files: the save of the theorem list, the load of a command file, and the
 // return to the keyboard at the end of a loaded file.
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
 
 #include "eqprover.h"
 
-namespace {
-
-// "Erreur fopen NAME" and the system's report of why the open failed.
-void echec_fopen(const char *nom) {
+void signaler_fopen(const char *format, ...) {
   int e = errno;  // the message itself must not change the report
-  signaler("Erreur fopen %s\n", nom);
+  echec();
+  va_list args;
+  va_start(args, format);
+  vprintf(format, args);
+  va_end(args);
   fflush(stdout);
   errno = e;
   perror("fopen");
 }
+
+namespace {
 
 void ecrire_liste(FILE *f) {
   FILE *garde = sortie;
@@ -39,7 +43,7 @@ void sauver(const char *nom) {
   }
   FILE *f = ouvrir_sauvegarde(nom);
   if (!f) {
-    echec_fopen(nom);
+    signaler_fopen("Erreur fopen %s\n", nom);
     return;
   }
   ecrire_liste(f);
@@ -50,7 +54,7 @@ void sauver(const char *nom) {
 void charger(const char *nom) {
   FILE *f = fopen(nom, "r");
   if (!f) {
-    echec_fopen(nom);
+    signaler_fopen("Erreur fopen %s\n", nom);
     return;
   }
   if (entree != stdin) fclose(entree);

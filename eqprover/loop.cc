@@ -1,6 +1,5 @@
 // Command loop and start-up: options, streams, the map file, and the
 // commands that enter, show, push and copy theorems.
-#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 
@@ -19,10 +18,6 @@ void copier(int *res) {
   if (!lire_theoreme(&n, reference::resolue)) return;
   if (!dans_table(*res)) {
     signaler("Erreur: pas de theoreme courant\n");
-    return;
-  }
-  if (!valide(*res)) {
-    signaler("Erreur: theoreme %d vide, rien a copier\n", *res);
     return;
   }
   TRACE("res", *res);
@@ -47,11 +42,7 @@ void alloc_theoremes() {}
 void map() {
   FILE *f = fopen("eqp.map", "w");
   if (!f) {
-    int e = errno;
-    signaler("Impossible d'ouvrir le fichier map\n");
-    fflush(stdout);
-    errno = e;
-    perror("fopen");
+    signaler_fopen("Impossible d'ouvrir le fichier map\n");
     return;
   }
   auto adr = [](auto *fn) {

@@ -249,7 +249,19 @@ def case_permissions(program, user):
             check_run("another's file", proc, BANNER + echoed(AXIOMS) + b"Erreur fopen others\n",
                       1, refused)
             check("another's file", "others", s.read("others"), b"theirs\n")
-        check("permissions", "folder", s.names(), ["eqp.map", "locked", "others", "readonly"])
+            # In a sticky folder another's file could not be renamed over:
+            # a file the user may write is written in place.
+            os.mkdir(s.p("sticky"))
+            os.chmod(s.p("sticky"), 0o1777)
+            s.write("sticky/shared", b"old\n", 0o666)
+            inode = os.stat(s.p("sticky/shared")).st_ino
+            proc = run(program, s, session(AXIOMS, b"s sticky/shared"), user=user)
+            check_run("sticky folder", proc, BANNER + echoed(AXIOMS), 0)
+            check("sticky folder", "shared", s.read("sticky/shared"), saved(AXIOMS))
+            check("sticky folder", "in place", os.stat(s.p("sticky/shared")).st_ino, inode)
+            check("sticky folder", "folder", s.names("sticky"), ["shared"])
+        check("permissions", "folder",
+              [n for n in s.names() if n != "sticky"], ["eqp.map", "locked", "others", "readonly"])
 
 
 def case_owner_kept(program):
