@@ -50,10 +50,11 @@ case("eqprover", "regr-deep-axiom",
 # through the first premiss; at depth 3001 it reports, and each frame gives
 # up without reading the second equation.  Theorem 1 stays empty and is
 # printed so, the rest of the line is dropped, and the prover goes on with
-# the next lines.
+# the next lines; the message makes the exit status 1.
 case("eqprover", "regr-deep-equation",
      "d 1 A " + "!" * MILLION + "=KS\nd 2 A = K S\nt 2\nq\n",
-     BANNER + "Erreur: equation trop profonde\n" + "d 1: 0x00 -> (vide).\n" + TH2 + TH2)
+     BANNER + "Erreur: equation trop profonde\n" + "d 1: 0x00 -> (vide).\n" + TH2 + TH2,
+     status=1)
 
 # A million '-' for the evaluator: the prompt, then the reader passes 4000
 # nested calls, writes the message and ends with status 1 (both builds, as
