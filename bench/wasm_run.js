@@ -9,7 +9,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { runModule } = require('../web/runner.js');
+const {runModule} = require('../web/runner.js');
 
 async function main() {
   const [modulePath, folder, runsText] = process.argv.slice(2);
@@ -33,11 +33,13 @@ async function main() {
     // native process's is returned at its end.
     if (global.gc) global.gc();
     const t0 = process.hrtime.bigint();
-    last = await runModule(factory, { stdin, stdinFile: true, files, wasmModule });
+    last = await runModule(factory, {stdin, stdinFile: true, files, wasmModule});
     times.push(Number(process.hrtime.bigint() - t0) / 1e9);
   }
   process.stdout.write(JSON.stringify({
-    times, status: last.status, crash: last.crash,
+    times,
+    status: last.status,
+    crash: last.crash,
     output: Buffer.from(last.stdout).toString('latin1'),
   }) + '\n');
 }

@@ -11,15 +11,17 @@ const path = require('path');
 function packModule(name, src, dst) {
   const text = fs.readFileSync(src, 'utf8');
   const body = 'var clwModules = self.clwModules || (self.clwModules = {});\n' +
-               'clwModules[' + JSON.stringify(name) + '] = ' + JSON.stringify(text) + ';\n';
+      'clwModules[' + JSON.stringify(name) + '] = ' + JSON.stringify(text) + ';\n';
   fs.writeFileSync(dst, body);
 }
 
 function readFiles(dir, prefix, into) {
   for (const name of fs.readdirSync(dir).sort()) {
     const p = path.join(dir, name);
-    if (fs.statSync(p).isDirectory()) readFiles(p, prefix + name + '/', into);
-    else into[prefix + name] = fs.readFileSync(p, 'utf8');
+    if (fs.statSync(p).isDirectory())
+      readFiles(p, prefix + name + '/', into);
+    else
+      into[prefix + name] = fs.readFileSync(p, 'utf8');
   }
   return into;
 }
@@ -31,7 +33,8 @@ function packExamples(dir, dst) {
   for (const name of fs.readdirSync(dir).sort()) {
     const d = path.join(dir, name);
     if (!fs.statSync(d).isDirectory() || !fs.existsSync(path.join(d, 'input'))) continue;
-    const read = (f) => (fs.existsSync(path.join(d, f)) ? fs.readFileSync(path.join(d, f), 'utf8') : '');
+    const read = (f) =>
+        (fs.existsSync(path.join(d, f)) ? fs.readFileSync(path.join(d, f), 'utf8') : '');
     const args = read('args').split('\n');
     if (args[args.length - 1] === '') args.pop();
     list.push({
@@ -48,8 +51,10 @@ function packExamples(dir, dst) {
 }
 
 const [mode, a, b, c] = process.argv.slice(2);
-if (mode === 'module') packModule(a, b, c);
-else if (mode === 'examples') packExamples(a, b);
+if (mode === 'module')
+  packModule(a, b, c);
+else if (mode === 'examples')
+  packExamples(a, b);
 else {
   console.error('usage: pack.js module NAME MODULE.js OUT.js | examples DIR OUT.js');
   process.exit(2);

@@ -2,22 +2,26 @@
 //
 //   node web/run-one.js build-web/modules/eqprover.js [ARG...] < input
 //
-// The standard input is read whole; the files of the current folder are laid
-// in the run's folder, and the files the run writes or changes there are
-// written back; the exit status is the program's.
+// The standard input is read whole; the files of the current folder (not its
+// subfolders) are laid in the run's folder, and the files the run writes or
+// changes there are written back; the exit status is the program's.
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { runModule } = require('./runner.js');
+const {runModule} = require('./runner.js');
 
-function readTree(dir, prefix, into) {
+// The regular files of a folder (not its subfolders).
+function readFolder(dir) {
+  const files = {};
   for (const name of fs.readdirSync(dir)) {
     const p = path.join(dir, name);
-    const st = fs.statSync(p);
-    if (st.isDirectory()) readTree(p, prefix + name + '/', into);
-    else if (st.isFile()) into[prefix + name] = new Uint8Array(fs.readFileSync(p));
+    try {
+      if (fs.statSync(p).isFile()) files[name] = new Uint8Array(fs.readFileSync(p));
+    } catch (e) {
+      // a file that cannot be read is left out, as if it were not there
+    }
   }
-  return into;
+  return files;
 }
 
 async function main() {
@@ -27,7 +31,7 @@ async function main() {
     process.exit(2);
   }
   const factory = require(path.resolve(modulePath));
-  const before = readTree('.', '', {});
+  const before = readFolder('.');
   const r = await runModule(factory, {
     args,
     stdin: new Uint8Array(fs.readFileSync(0)),
@@ -40,7 +44,7 @@ async function main() {
   for (const [rel, bytes] of Object.entries(r.files)) {
     const old = before[rel];
     if (old && Buffer.from(old).equals(Buffer.from(bytes))) continue;
-    fs.mkdirSync(path.dirname(rel), { recursive: true });
+    fs.mkdirSync(path.dirname(rel), {recursive: true});
     fs.writeFileSync(rel, bytes);
   }
   if (r.crash) console.error(path.basename(modulePath, '.js') + ': ' + r.crash);

@@ -16,7 +16,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { Worker, isMainThread, parentPort, workerData } = require('worker_threads');
+const {Worker, isMainThread, parentPort, workerData} = require('worker_threads');
 
 const TOP = path.resolve(__dirname, '..', '..');
 const TIMEOUT_MS = 60000;
@@ -57,7 +57,7 @@ function loadExpected(p) {
 
 function hasRun(dir, prefix) {
   return RUN_INPUTS.some((b) => fs.existsSync(path.join(dir, prefix + b))) ||
-         RUN_STREAMS.some((b) => find(dir, prefix + b));
+      RUN_STREAMS.some((b) => find(dir, prefix + b));
 }
 
 function runsOf(dir) {
@@ -78,15 +78,15 @@ function readTree(dir, prefix, into) {
   for (const name of fs.readdirSync(dir).sort()) {
     const p = path.join(dir, name);
     const st = fs.lstatSync(p);
-    if (st.isDirectory()) readTree(p, prefix + name + '/', into);
-    else into[prefix + name] = new Uint8Array(fs.readFileSync(p));
+    if (st.isDirectory())
+      readTree(p, prefix + name + '/', into);
+    else
+      into[prefix + name] = new Uint8Array(fs.readFileSync(p));
   }
   return into;
 }
 
-function visible(buf) {
-  return buf.toString('utf8').split('\0').join('\u2400');
-}
+function visible(buf) { return buf.toString('utf8').split('\0').join('\u2400'); }
 
 // A short report of the first differing line.
 function difference(what, expected, actual) {
@@ -95,25 +95,29 @@ function difference(what, expected, actual) {
   let i = 0;
   while (i < e.length && i < a.length && e[i] === a[i]) i++;
   return `${what} differs at line ${i + 1}:\n  expected: ${JSON.stringify(e[i])}\n` +
-         `  actual:   ${JSON.stringify(a[i])}\n`;
+      `  actual:   ${JSON.stringify(a[i])}\n`;
 }
 
 // Runs one case in this thread; returns the list of failures.
 async function runCase(modulesDir, program, dir) {
-  const { runModule } = require(path.join(TOP, 'web', 'runner.js'));
+  const {runModule} = require(path.join(TOP, 'web', 'runner.js'));
   const factory = require(path.resolve(modulesDir, program + '.js'));
   const runs = runsOf(dir);
   if (runs.length === 0) return ['no runs in the case'];
   const stdinFile = fs.existsSync(path.join(dir, 'stdin-file'));
   const failures = [];
-  let files = fs.existsSync(path.join(dir, 'files')) ? readTree(path.join(dir, 'files'), '', {}) : {};
+  let files =
+      fs.existsSync(path.join(dir, 'files')) ? readTree(path.join(dir, 'files'), '', {}) : {};
   for (const prefix of runs) {
     const combined = find(dir, prefix + 'combined') !== null;
     const inp = path.join(dir, prefix + 'input');
     const r = await runModule(factory, {
       args: readArgs(path.join(dir, prefix + 'args')),
       stdin: fs.existsSync(inp) ? new Uint8Array(fs.readFileSync(inp)) : new Uint8Array(0),
-      stdinFile, files, combined, programName: program,
+      stdinFile,
+      files,
+      combined,
+      programName: program,
     });
     files = r.files;
     const run = prefix || '1.';
@@ -169,7 +173,7 @@ function listCases(casesJson, filter) {
     const i = t.command.findIndex((a) => a.endsWith('/transcript.py'));
     if (i < 0 || t.command.length < i + 3) continue;
     if (filter && !t.name.includes(filter)) continue;
-    cases.push({ name: t.name, program: path.basename(t.command[i + 1]), dir: t.command[i + 2] });
+    cases.push({name: t.name, program: path.basename(t.command[i + 1]), dir: t.command[i + 2]});
   }
   return cases;
 }
@@ -190,8 +194,9 @@ async function main() {
       console.log(`skipped ${c.name}: ${skips.get(rel)}`);
       skipped++;
     } else if (!fs.existsSync(path.join(modulesDir, c.program + '.js'))) {
-      console.log(`skipped ${c.name}: no WebAssembly build of ${c.program}`);
-      skipped++;
+      // web/build makes every program the suite runs: one missing is a fault.
+      console.log(`FAIL ${c.name}: no WebAssembly build of ${c.program}`);
+      failed++;
     } else {
       queue.push(c);
     }
@@ -210,9 +215,10 @@ async function main() {
       }
     }
   }
-  await Promise.all(Array.from({ length: slots }, worker));
+  await Promise.all(Array.from({length: slots}, worker));
   const secs = ((Date.now() - start) / 1000).toFixed(1);
-  console.log(`web transcripts (${secs} s): ${passed} passed, ${failed} failed, ${skipped} skipped`);
+  console.log(`the web transcripts took ${secs} s`);
+  console.log(`web: ${passed} passed, ${failed} failed, ${skipped} skipped`);
   process.exit(failed ? 1 : 0);
 }
 
@@ -221,8 +227,8 @@ async function main() {
 function inThread(modulesDir, c) {
   return new Promise((resolve) => {
     const w = new Worker(__filename, {
-      workerData: { modulesDir, program: c.program, dir: c.dir },
-      resourceLimits: { stackSizeMb: 256, maxOldGenerationSizeMb: 4096 },
+      workerData: {modulesDir, program: c.program, dir: c.dir},
+      resourceLimits: {stackSizeMb: 256, maxOldGenerationSizeMb: 4096},
     });
     let done = false;
     const finish = (f) => {
@@ -243,6 +249,6 @@ if (isMainThread) {
   main();
 } else {
   runCase(workerData.modulesDir, workerData.program, workerData.dir)
-    .then((f) => parentPort.postMessage(f))
-    .catch((e) => parentPort.postMessage([`error: ${e && e.stack ? e.stack : e}\n`]));
+      .then((f) => parentPort.postMessage(f))
+      .catch((e) => parentPort.postMessage([`error: ${e && e.stack ? e.stack : e}\n`]));
 }
