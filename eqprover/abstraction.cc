@@ -155,10 +155,7 @@ int ext1(int x, int t, int eI, int eK, int eS) {
       if (t8 < 0) return -1;
       return t_trans(t7, t8);
     }
-    default:
-      echec();
-      printf("Erreur ext: regle incorrecte\n");
-      return -1;
+    default: signaler("Erreur ext: regle incorrecte\n"); return -1;
   }
 }
 

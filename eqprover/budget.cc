@@ -20,15 +20,13 @@ void budget_reset() {
 bool entrer() {
   if (abandon) return false;
   if (profondeur >= MAX_PROFONDEUR) {
-    echec();
-    printf("Erreur: recursion trop profonde (%d appels imbriques), commande abandonnee\n",
-           MAX_PROFONDEUR);
+    signaler("Erreur: recursion trop profonde (%d appels imbriques), commande abandonnee\n",
+             MAX_PROFONDEUR);
     abandon = 1;
     return false;
   }
   if (++appels_moteur > MAX_APPELS_MOTEUR) {
-    echec();
-    printf("Erreur: plus de %ld etapes de preuve, commande abandonnee\n", MAX_APPELS_MOTEUR);
+    signaler("Erreur: plus de %ld etapes de preuve, commande abandonnee\n", MAX_APPELS_MOTEUR);
     abandon = 1;
     return false;
   }

@@ -147,8 +147,7 @@ int simplif_(int t) {
   if (t <= 0) t = ref_pile(t);
   if (t < 0) return -1;
   if (!dans_table(t)) {
-    echec();
-    printf("Erreur: theoreme %d hors table\n", t);
+    signaler("Erreur: theoreme %d hors table\n", t);
     return -1;
   }
   TRACE("t", t);

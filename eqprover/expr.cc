@@ -87,8 +87,7 @@ void sauter_expr() {
       case '%': {
         int d = lire_car();
         if (d != 'f' && d != 'a') {
-          echec();
-          printf("Erreur syntaxique\n");
+          signaler("Erreur syntaxique\n");
         }
         break;
       }
@@ -102,15 +101,13 @@ int cote_lu(int droit) {
   int n;
   int lu = lire_nombre(entree, &n);
   if (lu <= 0) {
-    echec();
-    printf("Erreur: numero de theoreme attendu apres '%c'\n", droit ? '>' : '<');
+    signaler("Erreur: numero de theoreme attendu apres '%c'\n", droit ? '>' : '<');
     return I;
   }
   int t = n <= 0 ? ref_pile(n) : n;
   if (t < 0) return I;  // below the bottom of the stack, already reported
   if (!valide(t)) {
-    echec();
-    printf("Erreur: pas de theoreme %d dans l'expression\n", n);
+    signaler("Erreur: pas de theoreme %d dans l'expression\n", n);
     return I;
   }
   return droit ? droite_de(t) : gauche_de(t);
@@ -118,8 +115,7 @@ int cote_lu(int droit) {
 
 int lire_expr(int profondeur) {
   if (profondeur > MAX_LECTURE) {
-    echec();
-    printf("Erreur: expression trop profonde, lue comme I\n");
+    signaler("Erreur: expression trop profonde, lue comme I\n");
     sauter_expr();
     return I;
   }
@@ -147,14 +143,12 @@ int lire_expr(int profondeur) {
         if (d == 'f' || d == 'a') {
           int x = lire_expr(profondeur + 1);
           if (x < 0) {
-            echec();
-            printf("Erreur: %%%c d'un atome, qui n'a pas de parties\n", d);
+            signaler("Erreur: %%%c d'un atome, qui n'a pas de parties\n", d);
             return x;
           }
           return d == 'f' ? paires[x].f : paires[x].a;
         }
-        echec();
-        printf("Erreur syntaxique\n");
+        signaler("Erreur syntaxique\n");
         continue;  // the next expression stands for the whole form
       }
       default: return atome_lu(c);
@@ -164,8 +158,7 @@ int lire_expr(int profondeur) {
 
 int lire_eq(int *x, int *y, int profondeur) {
   if (profondeur > MAX_LECTURE) {
-    echec();
-    printf("Erreur: equation trop profonde\n");
+    signaler("Erreur: equation trop profonde\n");
     return 0;
   }
   int c;
@@ -200,8 +193,7 @@ int lire_eq(int *x, int *y, int profondeur) {
       return 1;
     }
     default:
-      echec();
-      printf("Erreur syntaxique: '%c'\n", c);
+      signaler("Erreur syntaxique: '%c'\n", c);
       if (c == '\n') ungetc(c, entree);  // the line ends here for the caller too
       return 0;
   }
@@ -293,8 +285,7 @@ int ap(int f, int a) {
   entree_index *p = cellule(partage, f, a);
   if ((flags & 0x0010) && p->n >= 0) return p->n;
   if (libre >= N_PAIRES) {
-    echec();
-    printf("Debordement de la table des expressions\n");
+    signaler("Debordement de la table des expressions\n");
     print_theorems();
     fflush(nullptr);
     exit(255);

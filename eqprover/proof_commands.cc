@@ -77,8 +77,7 @@ int conditionnel(int cond, int hyp, int ax) {
   if (t8 < 0) return -1;
   int gc = gauche_de(cond), dc = droite_de(cond);
   if (gc < 0 || dc < 0) {
-    echec();
-    printf("Erreur: le theoreme %d n'est pas une equation conditionnelle\n", cond);
+    signaler("Erreur: le theoreme %d n'est pas une equation conditionnelle\n", cond);
     return -1;
   }
   int t9 = constr(paires[gc].a);

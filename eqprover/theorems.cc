@@ -109,8 +109,7 @@ void retirer(int t) {
 
 int premisse_invalide(int t) {
   break_debug();
-  echec();
-  printf("*** Theoreme %d invalide\n", t);
+  signaler("*** Theoreme %d invalide\n", t);
   attendre_touche();
   return -1;
 }
@@ -299,8 +298,7 @@ int t_N(int t1, int t2) {
 int new_th() {
   while (theoremes[ptr_th].regle != 0) {
     if (ptr_th >= N_THEOREMES - 1) {
-      echec();
-      printf("Erreur: debordement table des theoremes\n");
+      signaler("Erreur: debordement table des theoremes\n");
       print_theorems();
       return -1;
     }
@@ -352,7 +350,7 @@ void dem(int t, char regle, int *p) {
     case 'a': d_ap(t, p[1], p[2]); break;
     case 's': d_sym(t, p[1]); break;
     case 't': d_trans(t, p[1], p[2]); break;
-    default: echec(); printf("Regle inconnue %c\n", regle);
+    default: signaler("Regle inconnue %c\n", regle);
   }
 }
 
