@@ -13,7 +13,7 @@ namespace {
 int t_trans_(int t1, int t2) {
   TRACE("t1", t1);
   TRACE("t2", t2);
-  if (t1 < 0 || t2 < 0) return -1;
+  if (!dans_table(t1) || !dans_table(t2)) return -1;  // no theorem: nothing is read
   if (!valide(t1)) return premisse_invalide(t1);
   if (!valide(t2)) return premisse_invalide(t2);
   int b = droite_de(t1), b2 = gauche_de(t2);
@@ -63,7 +63,7 @@ int t_trans_(int t1, int t2) {
 int t_trans2_(int t1, int t2) {
   TRACE("t1", t1);
   TRACE("t2", t2);
-  if (t1 < 0 || t2 < 0) return -1;
+  if (!dans_table(t1) || !dans_table(t2)) return -1;
   int a = gauche_de(t1), b = droite_de(t1), c = gauche_de(t2), d = droite_de(t2);
   int r;  // 0: the transitivity, 1: t1 itself, 2: t2 itself
   if (equal(b, c))
@@ -94,21 +94,21 @@ int reduc_(int x, int ax1, int ax2) {
 }
 
 int t_transit_(int t1, int t2) {
-  if (t1 < 0 || t2 < 0) return -1;
+  if (!dans_table(t1) || !dans_table(t2)) return -1;
   if (trivial(t1)) return t2;
   if (trivial(t2)) return t1;
   return t_trans(t1, t2);
 }
 
 int t_transym_(int t1, int t2) {
-  if (t1 < 0) return -1;
+  if (!dans_table(t1)) return -1;
   int t3 = t_sym(t1);
   if (t3 < 0) return -1;
   return t_trans(t3, t2);
 }
 
 int t_ap_(int t1, int t2) {
-  if (t1 < 0 || t2 < 0) return -1;
+  if (!dans_table(t1) || !dans_table(t2)) return -1;
   if (!(flags & 0x0020)) return t_ap1(t1, t2);
   // The sides of an empty slot are 0, node 0; while the node table is
   // empty there is no node 0 to build from, and the congruence reports the
