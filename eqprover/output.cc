@@ -63,7 +63,7 @@ void ecrire_s(const char *s) {
 void ecrire_d(int n) {
   char chiffres[12];
   int i = sizeof chiffres;
-  unsigned long v = n < 0 ? -static_cast<long>(n) : n;
+  unsigned long long v = n < 0 ? -static_cast<long long>(n) : n;
   do chiffres[--i] = static_cast<char>('0' + v % 10);
   while (v /= 10);
   if (n < 0) chiffres[--i] = '-';

@@ -58,12 +58,12 @@ void i_mon() {
 }
 
 int top(int n) {
-  long i = static_cast<long>(bas) + n;
+  long long i = static_cast<long long>(bas) + n;
   return i >= bas && i < N_PILE ? pile[i] : -1;
 }
 
 int ref_pile(int n) {
-  long i = static_cast<long>(bas) - n;
+  long long i = static_cast<long long>(bas) - n;
   if (i > N_PILE - 1) {
     signaler("Erreur: reference de pile %d hors de la pile\n", n);
     return -1;
