@@ -149,7 +149,10 @@ std::string ligne(int t) {
   if (hors_table(t)) return s + "hors table";
   if (vide(t)) return s + "vide";
   s += lettre(t);
-  for (int p : premisses_de(t)) s += " " + std::to_string(p);
+  for (int p : premisses_de(t)) {
+    s += ' ';
+    s += std::to_string(p);
+  }
   s += " -> " + equation(t);
   if (echouee(t)) s += NOTE_ECHEC;
   return s;
@@ -359,8 +362,10 @@ std::string etapes(int racine, const options_arbre &opt) {
       if (!p.empty() && !developpe(g, t, opt)) {
         r.premisses = "...";
       } else {
-        for (size_t j = 0; j < p.size(); j++)
-          r.premisses += (j ? " " : "") + std::to_string(numero[p[j]]);
+        for (size_t j = 0; j < p.size(); j++) {
+          if (j) r.premisses += ' ';
+          r.premisses += std::to_string(numero[p[j]]);
+        }
       }
       r.regle = lettre(t);
       r.equation = equation(t);
