@@ -3,8 +3,8 @@
 
 Their inputs and outputs run to thousands of lines, so they are written by
 this script from the reasoning below instead of by hand.  Run it from any
-folder; it rewrites transcripts/theorem_table_full, node_table_full and
-lambda_runaway (or writes them into the folder given as argument).
+folder; it rewrites transcripts/theorem-table-full, node-table-full and
+lambda-runaway (or writes them into the folder given as argument).
 """
 
 import os
@@ -68,7 +68,7 @@ def theorem_table_full():
     out += made[5]
     out += full + full
     out += ax[2]
-    case("theorem_table_full", inp, out, status=1)  # the full table is a failure
+    case("theorem-table-full", inp, out, status=1)  # the full table is a failure
 
 
 def full_table_reduction_goes_on():
@@ -169,7 +169,7 @@ def node_table_full():
     t2 = "d 2: A = %s -xy -> %s = (x%s y%s).\n" % (left_pfr, left_pe, NUL, NUL)
     inp = "d 1 A = x x\nd 2 A = %s -xy\nd 3 A = -yy y\nd 4 A = y y\n" % left_pfr
     out = BANNER + t1 + t2 + "Debordement de la table des expressions\n" + t1 + t2
-    case("node_table_full", inp, out, status=255)
+    case("node-table-full", inp, out, status=255)
 
 
 def lambda_runaway():
@@ -193,7 +193,7 @@ def lambda_runaway():
     inp = "d 1 A = x x\nd 2 A = ^ ^\nd 3 A = %s y\n^ 3\nt 2999\n" % WW_pfr
     out = BANNER + "".join(ax) + "Erreur: debordement table des theoremes\n" + "".join(ax + made)
     out += "*** Aucun theoreme -1\n" + made[-1]
-    case("lambda_runaway", inp, out, status=1)  # the full table is a failure
+    case("lambda-runaway", inp, out, status=1)  # the full table is a failure
 
 
 if __name__ == "__main__":

@@ -253,7 +253,7 @@ async function main() {
         d.status === '0' && d.stderr === '', d.statusLine + ' ' + d.stderr);
 
     // A saved list replayed in a second run, from the files panel.
-    const sl = path.join(TOP, 'tests/eqprover/transcripts/save_load');
+    const sl = path.join(TOP, 'tests/eqprover/transcripts/save-load');
     await page.select('program', 'eqprover');
     await page.eval('document.querySelectorAll(\'#files .file button\').forEach((b) => b.click())');
     await page.type('args', '');
