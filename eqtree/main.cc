@@ -59,6 +59,18 @@ const char *valeur(int argc, char **argv, int *i, const char *nom) {
   return nullptr;
 }
 
+// Writes the whole text on the standard output: 0, or 1 with a message
+// when it cannot be written.
+int ecrire(const std::string &texte) {
+  errno = 0;
+  if (fwrite(texte.data(), 1, texte.size(), stdout) == texte.size() && fflush(stdout) == 0 &&
+      !ferror(stdout))
+    return 0;
+  fprintf(stderr, "eqtree: error writing the standard output: %s\n",
+          errno ? strerror(errno) : "write failed");
+  return 1;
+}
+
 bool est_option(const char *a, const char *nom) {
   size_t n = strlen(nom);
   return strncmp(a, nom, n) == 0 && (a[n] == '\0' || a[n] == '=');
@@ -67,6 +79,9 @@ bool est_option(const char *a, const char *nom) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  // A closed standard stream gets a descriptor that refuses it, as in the
+  // prover: the file replayed never takes its place.
+  preparer_plateforme();
   options_arbre opt;
   const char *fichier = nullptr;
   std::vector<std::string> numeros;
@@ -82,11 +97,9 @@ int main(int argc, char **argv) {
     } else if (strcmp(a, "--") == 0) {
       fin_options = true;
     } else if (strcmp(a, "--help") == 0) {
-      fputs(usage, stdout);
-      return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
+      return ecrire(usage);
     } else if (strcmp(a, "--version") == 0) {
-      fputs("eqtree " CLW_VERSION "\n", stdout);
-      return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
+      return ecrire("eqtree " CLW_VERSION "\n");
     } else if (strcmp(a, "--ascii") == 0) {
       opt.ascii = true;
     } else if (est_option(a, "--format")) {
@@ -145,12 +158,5 @@ int main(int argc, char **argv) {
             LIMITE >> 20);
     return 1;
   }
-  errno = 0;
-  if (fwrite(dessin.data(), 1, dessin.size(), stdout) != dessin.size() || fflush(stdout) != 0 ||
-      ferror(stdout)) {
-    fprintf(stderr, "eqtree: error writing the standard output: %s\n",
-            errno ? strerror(errno) : "write failed");
-    return 1;
-  }
-  return 0;
+  return ecrire(dessin);
 }

@@ -3,7 +3,7 @@
 
 Usage: check_dot.py EQTREE TRANSCRIPTS_DIR [DOT_FILE...]
 
-Every case whose arguments ask for --format=dot is run again, and what
+Every run of a case whose arguments ask for --format=dot is run again, and what
 eqtree prints, as well as the output the case expects, is fed to
 `dot -Tsvg`, which must accept it without a word on its standard error; so
 is every DOT_FILE.
@@ -17,16 +17,25 @@ import sys
 import tempfile
 
 
+def runs(case):
+    """The prefixes of the case's runs: "" for a single run, else "1.", "2.", ..."""
+    if os.path.isfile(os.path.join(case, "args")):
+        return [""]
+    found = []
+    while os.path.isfile(os.path.join(case, "%d.args" % (len(found) + 1))):
+        found.append("%d." % (len(found) + 1))
+    return found
+
+
 def dot_cases(root):
     for name in sorted(os.listdir(root)):
         case = os.path.join(root, name)
-        args = os.path.join(case, "args")
-        if not os.path.isfile(args):
-            continue
-        words = open(args, encoding="utf-8").read().split("\n")
-        if "--format=dot" in words or any(
-                a == "--format" and b == "dot" for a, b in zip(words, words[1:])):
-            yield name, case, words[:-1] if words[-1] == "" else words
+        for prefix in runs(case):
+            words = open(os.path.join(case, prefix + "args"), encoding="utf-8").read().split("\n")
+            if "--format=dot" in words or any(
+                    a == "--format" and b == "dot" for a, b in zip(words, words[1:])):
+                yield name + ("" if not prefix else " run " + prefix[:-1]), case, prefix, \
+                    words[:-1] if words[-1] == "" else words
 
 
 def run_case(eqtree, case, args):
@@ -57,9 +66,10 @@ def main():
         return 77
     eqtree, root = sys.argv[1], sys.argv[2]
     failures = n = 0
-    for name, case, args in dot_cases(root):
+    for name, case, prefix, args in dot_cases(root):
         failures += check(dot, name, run_case(eqtree, case, args))
-        failures += check(dot, name + " (expected)", open(os.path.join(case, "output"), "rb").read())
+        failures += check(dot, name + " (expected)",
+                          open(os.path.join(case, prefix + "output"), "rb").read())
         n += 1
     for path in sys.argv[3:]:
         failures += check(dot, path, open(path, "rb").read())
