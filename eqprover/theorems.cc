@@ -296,6 +296,7 @@ int t_N(int t1, int t2) {
 }
 
 int new_th() {
+  if (abandon) return -1;  // the command's work is given up: no slot is taken
   while (theoremes[ptr_th].regle != 0) {
     if (ptr_th >= N_THEOREMES - 1) {
       signaler("Erreur: debordement table des theoremes\n");

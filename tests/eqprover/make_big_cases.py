@@ -38,7 +38,8 @@ def theorem_table_full():
     # and the list a second time.  One level up the same: the congruence
     # 2996 is returned, and the transitivity of 2993 and 2996 meets the
     # full table a third time.  The command has no theorem.
-    # Then every rule applied by a routine meets the full table again.
+    # Then every rule applied by a routine meets the full table again, and
+    # leaves the stack as it was: @ shows 2, the number pushed last.
     B_pfr, B_pe = "--SII", "((S%s I%s) I%s)" % (NUL, NUL, NUL)
     IB_pfr, IB_pe = "-I" + B_pfr, "(I%s %s)" % (NUL, B_pe)
     BB_pfr, BB_pe = "-" + B_pfr + B_pfr, "(%s %s)" % (B_pe, B_pe)
@@ -62,11 +63,11 @@ def theorem_table_full():
 
     inp = "d 1 A = I I\nd 2 A = K K\nd 3 A = S S\nF 70\n"
     inp += "".join("d %d A = z z\n" % n for n in range(501, 2991))
-    inp += "F 74\nr ---SII--SII\nt 2996\n& T1 rs T2 rs\n&T3@\n"
+    inp += "F 74\nr ---SII--SII\nt 2996\n& T1 rs T2 rs @\n&T3@\n"
     out = BANNER + "".join(ax)
     out += full * 3 + "*** Aucun theoreme -1\n"
     out += made[5]
-    out += full + full
+    out += full + full + ax[1]
     out += ax[2]
     case("theorem-table-full", inp, out, status=1)  # the full table is a failure
 
@@ -177,7 +178,13 @@ def lambda_runaway():
     # reduces x, x x (501, then found) and W (502 ^ x = ^ x, 503 W = W, then
     # found), makes the ^ step W W = W W in the next slot and reduces W W
     # again.  Slots 504 to 2999 take one step each; the next step finds the
-    # table full, and the command stops with no theorem.
+    # table full: the message and the list.  That level gives -1, the level
+    # above returns its one step (2999), and each level above that has a
+    # trivial contractum and returns its own step: the left side reduces
+    # by 504, W W = W W.  The right side y has no reflexivity theorem (-1),
+    # and the command goes on with its steps: the symmetry of 504 finds the
+    # table full, the message and the list a second time; both
+    # transitivities get -1 and the command has no theorem.
     W_pfr = "--^x-xx"
     W_pe = "((^%s x%s) (x%s x%s))" % (NUL, NUL, NUL, NUL)
     WW_pfr, WW_pe = "-" + W_pfr + W_pfr, "(%s %s)" % (W_pe, W_pe)
@@ -191,7 +198,8 @@ def lambda_runaway():
     step = "^ 1 501 503 -> %s = %s ; %s = %s.\n" % (WW_pfr, WW_pfr, WW_pe, WW_pe)
     made += ["d %d: %s" % (n, step) for n in range(504, 3000)]
     inp = "d 1 A = x x\nd 2 A = ^ ^\nd 3 A = %s y\n^ 3\nt 2999\n" % WW_pfr
-    out = BANNER + "".join(ax) + "Erreur: debordement table des theoremes\n" + "".join(ax + made)
+    full = "Erreur: debordement table des theoremes\n" + "".join(ax + made)
+    out = BANNER + "".join(ax) + full + full
     out += "*** Aucun theoreme -1\n" + made[-1]
     case("lambda-runaway", inp, out, status=1)  # the full table is a failure
 

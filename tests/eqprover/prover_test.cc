@@ -393,3 +393,23 @@ TEST_F(Prover, IndentationIsWholeAtEveryDepth) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once a command's work is given up, the steps it still runs take no slot
+// and report nothing: a primitive rule given the -1 of an abandoned step
+// gives -1 at once instead of reporting an invalid premiss.
+TEST_F(Prover, GivenUpWorkTakesNoSlot) {
+  axiome(1, "x", "x");
+  abandon = 1;
+  int t;
+  std::string s = ecrit([&] { t = t_sym(-1); });
+  EXPECT_EQ(t, -1);
+  EXPECT_EQ(s, "");
+  EXPECT_EQ(t_sym(1), -1);
+  EXPECT_EQ(theoremes[PREMIER_LIBRE].regle, 0);
+  abandon = 0;
+  EXPECT_EQ(t_sym(1), PREMIER_LIBRE);
+}
+
+}  // namespace
