@@ -116,19 +116,23 @@ bool remplacable(const struct stat &fichier) {
   return moi == 0 || moi == fichier.st_uid || moi == d.st_uid;
 }
 
-// A temporary file for an existing regular file: its mode, owner and group
-// as far as this process may set them; -1 when it has to be written in place.
+// A temporary file for an existing regular file, with its mode, owner and
+// group; -1 when it has to be written in place.  A file whose owner or
+// group this process may not give (another's file that the user may write,
+// a group the user is not in) is written in place too, so that it stays
+// theirs, as a plain save leaves it.
 int temporaire_pour(const struct stat &st) {
   if (st.st_nlink > 1 || !remplacable(st)) return -1;
   int fd = creer_temporaire(st.st_mode & 0777);
   if (fd < 0) return -1;
-  // Owner and group, or the group alone; what cannot be kept becomes this
-  // user's, as in a new file.  The mode is set after, as fchown may clear
-  // the set-id bits; if that fails it stays the narrower one of creation.
-  bool garde =
-      fchown(fd, st.st_uid, st.st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0;
-  garde = fchmod(fd, st.st_mode & 07777) == 0 && garde;
-  static_cast<void>(garde);
+  // The mode is set after the owner, as fchown may clear the set-id bits;
+  // if that fails it stays the narrower one of creation.
+  if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+    close(fd);
+    unlink(temporaire.c_str());
+    return -1;
+  }
+  static_cast<void>(fchmod(fd, st.st_mode & 07777));
   return fd;
 }
 
@@ -140,8 +144,8 @@ int temporaire_pour(const struct stat &st) {
 // list is written straight into NAME, as a plain open would, where it
 // cannot be replaced that way: not a regular file, a file of several hard
 // links, a folder where no new file can be made, a sticky folder where the
-// file is another's.  Whatever a plain open of NAME would refuse is refused
-// with the same errno.
+// file is another's, a file whose owner or group could not be kept.
+// Whatever a plain open of NAME would refuse is refused with the same errno.
 FILE *ouvrir_sauvegarde(const char *nom) {
   cible = nom;
   temporaire.clear();

@@ -12,6 +12,9 @@ as the cases below say; a name the user could not open for writing is
 refused as a plain open refuses it.  The cases that need an unprivileged
 user run as `nobody` when the test runs as root, and those that need root
 (keeping another user's ownership) are skipped with a message otherwise.
+Where strace may trace the prover, it also shows how each new file is
+created and makes a sync or a rename fail; without it those cases are
+skipped with a message.
 """
 
 import os
@@ -86,17 +89,17 @@ class Scratch:
         return sorted(os.listdir(self.p(sub)))
 
 
-def run(program, scratch, data, user=None, fsize=None, umask=0o022):
+def run(program, scratch, data, user=None, fsize=None, umask=0o022, wrap=()):
     def before():
         os.umask(umask)
         if fsize is not None:
             resource.setrlimit(resource.RLIMIT_FSIZE, (fsize, fsize))
-        if user is not None:
+        if user is not None and user != os.geteuid():
             os.setgroups([])
             os.setgid(NOBODY)
             os.setuid(user)
 
-    return subprocess.run([program], input=data, cwd=scratch.path, capture_output=True,
+    return subprocess.run(list(wrap) + [program], input=data, cwd=scratch.path, capture_output=True,
                           preexec_fn=before, timeout=60)
 
 
@@ -260,8 +263,24 @@ def case_permissions(program, user):
             check("sticky folder", "shared", s.read("sticky/shared"), saved(AXIOMS))
             check("sticky folder", "in place", os.stat(s.p("sticky/shared")).st_ino, inode)
             check("sticky folder", "folder", s.names("sticky"), ["shared"])
+            # A file of another owner that the user may write through its
+            # group is written in place, so that it stays the owner's.
+            os.mkdir(s.p("group"))
+            os.chmod(s.p("group"), 0o777)
+            s.write("group/shared", b"old\n", 0o664)
+            os.chown(s.p("group/shared"), os.geteuid(), NOBODY)
+            inode = os.stat(s.p("group/shared")).st_ino
+            proc = run(program, s, session(AXIOMS, b"s group/shared"), user=user)
+            check_run("group's file", proc, BANNER + echoed(AXIOMS), 0)
+            st = os.stat(s.p("group/shared"))
+            check("group's file", "shared", s.read("group/shared"), saved(AXIOMS))
+            check("group's file", "in place", st.st_ino, inode)
+            check("group's file", "owner, group and mode",
+                  (st.st_uid, st.st_gid, stat.S_IMODE(st.st_mode)), (os.geteuid(), NOBODY, 0o664))
+            check("group's file", "folder", s.names("group"), ["shared"])
         check("permissions", "folder",
-              [n for n in s.names() if n != "sticky"], ["eqp.map", "locked", "others", "readonly"])
+              [n for n in s.names() if n not in ("sticky", "group")],
+              ["eqp.map", "locked", "others", "readonly"])
 
 
 def case_owner_kept(program):
@@ -275,6 +294,65 @@ def case_owner_kept(program):
         check("owner", "owner and group", (st.st_uid, st.st_gid), (NOBODY, NOBODY))
         check("owner", "mode", stat.S_IMODE(st.st_mode), 0o640)
         check("owner", "theirs", s.read("theirs"), saved(AXIOMS))
+
+
+# System calls as strace names them: the opens and the renames of each
+# architecture's C library.
+OPENS = "/^open(at2?)?$"
+RENAMES = "/^rename(at2?)?$"
+
+
+def case_failed_steps(program, strace):
+    """A sync or a rename that fails is reported, removes the new file and
+    leaves the old list whole; the session goes on."""
+    for what, calls in (("failed sync", "fsync"), ("failed rename", RENAMES)):
+        with Scratch() as s:
+            s.write("list", b"old\n")
+            wrap = [strace, "-o", os.devnull, "-e", "trace=" + calls,
+                    "-e", "inject=%s:error=EIO" % calls]
+            proc = run(program, s, session(AXIOMS, b"s list", b"d 3 A = z z"), wrap=wrap)
+            check_run(what, proc,
+                      BANNER + echoed(AXIOMS) + b"Erreur fclose list\n" + theorem(3, b"z"), 1)
+            check(what, "list", s.read("list"), b"old\n")
+            check(what, "folder", s.names(), ["eqp.map", "list"])
+
+
+def case_new_file_made_safely(program, strace):
+    """Each new file is made beside the file it replaces (the link's target),
+    exclusively, never through a link, with its final mode from the start."""
+    with Scratch() as s:
+        s.write("private", b"old\n", 0o600)
+        os.mkdir(s.p("sub"))
+        s.write("sub/real", b"old\n", 0o640)
+        os.symlink("sub/real", s.p("to-real"))
+        log = s.p("log")
+        proc = run(program, s, session(AXIOMS, b"s private", b"s to-real", b"s fresh"), umask=0,
+                   wrap=[strace, "-o", log, "-e", "trace=" + OPENS])
+        check_run("new files", proc, BANNER + echoed(AXIOMS), 0)
+        made = []  # (name, flags, mode) of every file created but the map
+        with open(log) as f:
+            for line in f:
+                if "O_CREAT" not in line or '"eqp.map"' in line:
+                    continue
+                name = line.split('"')[1]
+                flags, mode = line.split('"')[2].split(")")[0].strip(", ").split(", ")
+                made.append((name.rsplit(".", 1)[0], set(flags.split("|")) >= {
+                    "O_CREAT", "O_EXCL", "O_NOFOLLOW"}, mode))
+        check("new files", "files made", made,
+              [(".private", True, "0600"), ("sub/.real", True, "0640"), (".fresh", True, "0666")])
+        check("new files", "mode of fresh", stat.S_IMODE(os.stat(s.p("fresh")).st_mode), 0o666)
+
+
+def strace_works():
+    """The strace program, or None where it is missing or may not trace."""
+    strace = shutil.which("strace")
+    try:
+        if strace and subprocess.run([strace, "-o", os.devnull, "true"], capture_output=True,
+                                     timeout=60).returncode == 0:
+            return strace
+    except (OSError, subprocess.SubprocessError):
+        pass
+    return None
 
 
 def user_works(program, user):
@@ -296,6 +374,12 @@ def main():
         cases.append(lambda p: case_permissions(p, user))
     else:
         SKIPS.append("permissions: the program cannot run as user %d here" % user)
+    strace = strace_works()
+    if strace:
+        cases += [lambda p: case_failed_steps(p, strace),
+                  lambda p: case_new_file_made_safely(p, strace)]
+    else:
+        SKIPS.append("failed sync and rename, how new files are made: no strace that may trace")
     if os.geteuid() == 0:
         cases.append(case_owner_kept)
     else:
