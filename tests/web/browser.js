@@ -7,8 +7,10 @@
 // print their expected output in the output panel; a saved list is replayed
 // from the files panel in a second run; a shared link brings the session and
 // its files back in a fresh tab; a run past the output limit is stopped and
-// the page runs again after it; the NUL mark can be switched off. Chromium
-// is spoken to over the DevTools protocol on a pipe, so no package is needed.
+// the page runs again after it; the NUL mark can be switched off; the wait
+// for a key after an invalid premiss ends at once; nothing is fetched from
+// the network. Chromium is spoken to over the DevTools protocol on a pipe,
+// so no package is needed.
 // CHROMIUM names the browser (default: chromium on PATH).
 'use strict';
 const fs = require('fs');
@@ -42,6 +44,7 @@ class Browser {
     this.next = 1;
     this.pending = new Map();
     this.listeners = [];
+    this.fetched = [];
     let buf = '';
     this.proc.stdio[4].on('data', (d) => {
       buf += d.toString('utf8');
@@ -80,6 +83,14 @@ class Browser {
     const page = new Page(this, sessionId);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
+    await page.send('Network.enable');
+    this.listeners.push((m) => {
+      // Everything the page loads comes from its folder or from itself.
+      if (m.sessionId === sessionId && m.method === 'Network.requestWillBeSent' &&
+          !/^(file|data|blob|about):/.test(m.params.request.url)) {
+        this.fetched.push(m.params.request.url);
+      }
+    });
     this.listeners.push((m) => {
       if (m.sessionId === sessionId && m.method === 'Runtime.exceptionThrown') {
         page.errors.push(
@@ -266,6 +277,18 @@ async function main() {
         'the second run loads the saved list from the panel',
         expectedText(path.join(sl, '2.output')), s2.stdout);
 
+    // The wait for a key after an invalid premiss ends at once: the whole
+    // session is given to the run, as to a piped one.
+    const kw = path.join(TOP, 'tests/eqprover/transcripts/rules');
+    await page.type('input', fs.readFileSync(path.join(kw, 'input'), 'utf8'));
+    const k = await page.runAndWait(() => page.click('run'));
+    same(
+        'the run goes on after an invalid premiss', expectedText(path.join(kw, 'output')),
+        k.stdout);
+    check(
+        'the run after an invalid premiss ends with its status',
+        k.status === fs.readFileSync(path.join(kw, 'status'), 'utf8').trim(), k.statusLine);
+
     // A shared link: the routines example (its files included) comes back in
     // a fresh tab and runs there to its expected output.
     await page.select('example', 'eqprover-routines');
@@ -306,6 +329,9 @@ async function main() {
     same(
         'the page runs again after a stop',
         expectedText(path.join(TOP, 'examples/demcheck/output')), again.stdout);
+    check(
+        'nothing was fetched from the network', browser.fetched.length === 0,
+        browser.fetched.join('\n'));
   } catch (e) {
     failures++;
     console.log('FAIL ' + (e && e.stack ? e.stack : e));
