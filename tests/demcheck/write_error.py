@@ -11,11 +11,11 @@ holds one line naming the cause. With /dev/null the run ends as usual.
 """
 
 import os
-import subprocess
 import sys
-import tempfile
 
-MESSAGE = "%s: error writing the standard output: %s\n"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from write_error_check import Checks  # noqa: E402
+
 FILL = "".join("a%d\n" % i for i in range(501))  # 501 names: the pool holds 500 nodes
 RUNS = [  # (what, arguments, input, status with a good output)
     ("end mark", [], "-\\0 K\n.\n", 0),
@@ -26,45 +26,14 @@ RUNS = [  # (what, arguments, input, status with a good output)
 ]
 
 
-def close_stdout():
-    os.close(1)
-
-
-def run(program, args, inp, as_file, stdout=None, before=None):
-    if not as_file:
-        return subprocess.run([program] + args, input=inp.encode(), stdout=stdout,
-                              stderr=subprocess.PIPE, preexec_fn=before, timeout=60)
-    with tempfile.TemporaryFile() as f:
-        f.write(inp.encode())
-        f.seek(0)
-        return subprocess.run([program] + args, stdin=f, stdout=stdout, stderr=subprocess.PIPE,
-                              preexec_fn=before, timeout=60)
-
-
 def main():
-    program = sys.argv[1]
-    name = os.path.basename(program)
-    failures = []
+    checks = Checks(sys.argv[1])
     for what, args, inp, status in RUNS:
         for as_file in (False, True):
             how = "%s, input from a %s" % (what, "file" if as_file else "pipe")
-            with open("/dev/full", "wb") as full:
-                cases = [("/dev/full", run(program, args, inp, as_file, full),
-                          "No space left on device"),
-                         ("closed", run(program, args, inp, as_file, before=close_stdout),
-                          "Bad file descriptor")]
-            for where, proc, cause in cases:
-                want = (MESSAGE % (name, cause)).encode()
-                if proc.returncode != 1 or proc.stderr != want:
-                    failures.append("%s to %s: status %d, stderr %r; expected 1, %r"
-                                    % (how, where, proc.returncode, proc.stderr, want))
-            proc = run(program, args, inp, as_file, subprocess.DEVNULL)
-            if proc.returncode != status or proc.stderr:
-                failures.append("%s to /dev/null: status %d, stderr %r; expected %d"
-                                % (how, proc.returncode, proc.stderr, status))
-    for f in failures:
-        print("FAIL " + f)
-    return 1 if failures else 0
+            checks.failing(how, args, inp.encode(), as_file=as_file)
+            checks.good(how, args, inp.encode(), status, as_file=as_file)
+    return checks.report()
 
 
 if __name__ == "__main__":

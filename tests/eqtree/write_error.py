@@ -15,14 +15,8 @@ import os
 import subprocess
 import sys
 
-FULL = b"eqtree: error writing the standard output: No space left on device\n"
-CLOSED = b"eqtree: error writing the standard output: Bad file descriptor\n"
-
-
-def run(args, closed=None, stdout=subprocess.PIPE):
-    return subprocess.run(args, stdout=stdout, stderr=subprocess.PIPE, timeout=60,
-                          stdin=None if closed == 0 else subprocess.DEVNULL,
-                          preexec_fn=(lambda: os.close(closed)) if closed is not None else None)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from write_error_check import CLOSED, FULL, Checks  # noqa: E402
 
 
 def main():
@@ -34,24 +28,19 @@ def main():
         return 77
     eqtree, liste = sys.argv[1], sys.argv[2]
     expected = open(sys.argv[3], "rb").read()
-    failures = 0
-
-    def check(what, proc, status, out, err):
-        nonlocal failures
-        got_out = proc.stdout if proc.stdout is not None else b""
-        if proc.returncode != status or got_out != out or (err is not None and proc.stderr != err):
-            print("FAIL %s: status %d, stdout %r, stderr %r" %
-                  (what, proc.returncode, got_out[:200], proc.stderr))
-            failures += 1
-
-    for args in ([liste, "504"], ["--help"], ["--version"]):
-        with open("/dev/full", "wb") as full:
-            check("%s to /dev/full" % " ".join(args), run([eqtree] + args, stdout=full), 1, b"", FULL)
-    check("standard input closed", run([eqtree, liste, "504"], closed=0), 0, expected, b"")
-    check("standard error closed", run([eqtree, liste, "504"], closed=2), 0, expected, None)
-    check("standard output closed", run([eqtree, liste, "504"], closed=1, stdout=None), 1, b"",
-          CLOSED)
-    return 1 if failures else 0
+    checks = Checks(eqtree)
+    checks.failing("%s 504" % liste, [liste, "504"], ways=(FULL, CLOSED))
+    for args in (["--help"], ["--version"]):
+        checks.failing(args[0], args, ways=(FULL,))
+    for fd, what in ((0, "standard input"), (2, "standard error")):
+        proc = subprocess.run([eqtree, liste, "504"], stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=60,
+                              stdin=None if fd == 0 else subprocess.DEVNULL,
+                              preexec_fn=lambda: os.close(fd))
+        if proc.returncode != 0 or proc.stdout != expected or (fd == 0 and proc.stderr):
+            checks.failures.append("%s closed: status %d, stdout %r, stderr %r"
+                                   % (what, proc.returncode, proc.stdout[:200], proc.stderr))
+    return checks.report()
 
 
 if __name__ == "__main__":
