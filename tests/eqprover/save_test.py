@@ -99,8 +99,11 @@ def run(program, scratch, data, user=None, fsize=None, umask=0o022, wrap=()):
             os.setgid(NOBODY)
             os.setuid(user)
 
+    env = dict(os.environ)
+    if wrap:  # the leak checker of a sanitizer build cannot run under ptrace
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     return subprocess.run(list(wrap) + [program], input=data, cwd=scratch.path, capture_output=True,
-                          preexec_fn=before, timeout=60)
+                          preexec_fn=before, env=env, timeout=60)
 
 
 def check(name, what, got, want):
