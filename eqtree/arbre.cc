@@ -50,33 +50,35 @@ bool echouee(int t) {
 
 // Equations go in \texttt: the characters that TeX reads specially are
 // written by name, and bytes outside printable ASCII as their code.
+void echapper_latex(unsigned char c, std::string &r) {
+  switch (c) {
+    case '\\': r += "\\textbackslash{}"; break;
+    case '{': r += "\\{"; break;
+    case '}': r += "\\}"; break;
+    case '$': r += "\\$"; break;
+    case '&': r += "\\&"; break;
+    case '#': r += "\\#"; break;
+    case '_': r += "\\_"; break;
+    case '%': r += "\\%"; break;
+    case '^': r += "\\textasciicircum{}"; break;
+    case '~': r += "\\textasciitilde{}"; break;
+    case '<': r += "\\textless{}"; break;
+    case '>': r += "\\textgreater{}"; break;
+    case '`': r += "\\textasciigrave{}"; break;  // no ?` or !` ligature
+    default:
+      if (c < 0x20 || c >= 0x7F) {
+        char code[16];
+        snprintf(code, sizeof code, "\\fbox{%02X}", c);
+        r += code;
+      } else {
+        r += static_cast<char>(c);
+      }
+  }
+}
+
 std::string latex_echappe(const std::string &s) {
   std::string r;
-  for (unsigned char c : s) {
-    switch (c) {
-      case '\\': r += "\\textbackslash{}"; break;
-      case '{': r += "\\{"; break;
-      case '}': r += "\\}"; break;
-      case '$': r += "\\$"; break;
-      case '&': r += "\\&"; break;
-      case '#': r += "\\#"; break;
-      case '_': r += "\\_"; break;
-      case '%': r += "\\%"; break;
-      case '^': r += "\\textasciicircum{}"; break;
-      case '~': r += "\\textasciitilde{}"; break;
-      case '<': r += "\\textless{}"; break;
-      case '>': r += "\\textgreater{}"; break;
-      case '`': r += "\\textasciigrave{}"; break;  // no ?` or !` ligature
-      default:
-        if (c < 0x20 || c >= 0x7F) {
-          char code[16];
-          snprintf(code, sizeof code, "\\fbox{%02X}", c);
-          r += code;
-        } else {
-          r += static_cast<char>(c);
-        }
-    }
-  }
+  for (unsigned char c : s) echapper_latex(c, r);
   return r;
 }
 
@@ -241,8 +243,25 @@ std::string texte(int racine, const options_arbre &opt) {
 
 // ---- LaTeX (bussproofs) ----
 
+// TeX reads a source line whole into a buffer of its own, 200000 bytes in
+// TeX Live, and an equation can be far longer: its text is broken into
+// lines of about LIGNE_TEX bytes, each ended by a comment sign that joins it
+// to the next, and never before a blank, which TeX would drop at the start
+// of a line.
+constexpr size_t LIGNE_TEX = 1000;
+
 std::string tt(const std::string &s) {
-  return "\\texttt{" + latex_echappe(s) + "}";
+  std::string r = "\\texttt{";
+  size_t debut = r.size();  // where the current line of the text began
+  for (unsigned char c : s) {
+    if (r.size() - debut >= LIGNE_TEX && c != ' ') {
+      r += "%\n";
+      debut = r.size();
+    }
+    echapper_latex(c, r);
+  }
+  r += '}';
+  return r;
 }
 
 std::string latex(int racine, const options_arbre &opt) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,51 @@ TEST(Eqtree, ChainAsLongAsTheTable) {
   EXPECT_EQ(tex.substr(tex.size() - fin.size()), fin);
   std::string steps = dessin(N_THEOREMES - 1, format_arbre::etapes);
   EXPECT_NE(steps.find("\n 3000      2999  2999       s      x = x\n"), std::string::npos);
+}
+
+// A LaTeX equation longer than a TeX source line is broken into lines of
+// about a thousand bytes, each ended by a comment sign: joined again they
+// give the unbroken text, no line begins with a blank (TeX would drop it),
+// and no escape is cut.  The left side of theorem 1 ends where the blank
+// before "=" would begin a line, the one of theorem 2 is all escapes.
+TEST(Eqtree, LatexLongEquationsBrokenIntoLines) {
+  init();
+  for (int t : {1, 2}) {
+    int a = t == 1 ? X : atome('%');
+    int gauche = a;
+    for (int i = 0; i < (t == 1 ? 498 : 600); i++) gauche = ap(a, gauche);
+    s_theoreme th{};
+    th.regle = 'A';
+    th.gauche = static_cast<int16_t>(gauche);
+    th.droite = static_cast<int16_t>(a);
+    poser(t, th);
+    std::string tex = dessin(t, format_arbre::latex);
+    std::string joint;
+    size_t plus_longue = 0;
+    for (size_t i = 0; i < tex.size();) {
+      size_t fin = tex.find('\n', i);
+      ASSERT_NE(fin, std::string::npos);
+      std::string l = tex.substr(i, fin - i);
+      EXPECT_FALSE(!l.empty() && l[0] == ' ') << "theorem " << t << ": " << l.substr(0, 40);
+      plus_longue = std::max(plus_longue, l.size());
+      if (!l.empty() && l.back() == '%')
+        joint += l.substr(0, l.size() - 1);
+      else
+        joint += l + '\n';
+      i = fin + 1;
+    }
+    std::string e = forme_prefixe(gauche) + " = " + forme_prefixe(a);
+    std::string attendu = std::to_string(t) + ": " + e;
+    if (t == 2) {
+      attendu.clear();
+      for (char c : std::to_string(t) + ": " + e)
+        attendu += c == '%' ? std::string("\\%") : std::string(1, c);
+    }
+    EXPECT_NE(joint.find("\\UnaryInfC{\\texttt{" + attendu + "}}\n"), std::string::npos)
+        << "theorem " << t;
+    EXPECT_LE(plus_longue, 1030u) << "theorem " << t;
+    EXPECT_GE(tex.size(), joint.size() + 2) << "theorem " << t << " was not broken";
+  }
 }
 
 // The replay runs the file's commands, writes nothing of the prover's on
