@@ -85,22 +85,43 @@ std::string latex_echappe(const std::string &s) {
 // Inside a quoted dot string: the quote and the backslash are escaped, an
 // ampersand is written as an entity, and bytes outside printable ASCII as
 // their code.
+void echapper_dot(unsigned char c, std::string &r) {
+  if (c == '"' || c == '\\') {
+    r += '\\';
+    r += static_cast<char>(c);
+  } else if (c == '&') {
+    r += "&amp;";
+  } else if (c < 0x20 || c >= 0x7F) {
+    char code[8];
+    snprintf(code, sizeof code, "\\\\x%02X", c);
+    r += code;
+  } else {
+    r += static_cast<char>(c);
+  }
+}
+
 std::string dot_echappe(const std::string &s) {
   std::string r;
+  for (unsigned char c : s) echapper_dot(c, r);
+  return r;
+}
+
+// Graphviz refuses a quoted string longer than 16384 bytes, and an equation
+// can be far longer: its text is cut into strings of about LIGNE_DOT bytes,
+// one a line, which dot joins again ("a" + "b" is "ab").
+constexpr size_t LIGNE_DOT = 1000;
+
+std::string dot_chaine(const std::string &tete, const std::string &s) {
+  std::string r = "\"" + tete;
+  size_t debut = 0;  // where the current string began
   for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      r += '\\';
-      r += static_cast<char>(c);
-    } else if (c == '&') {
-      r += "&amp;";
-    } else if (c < 0x20 || c >= 0x7F) {
-      char code[8];
-      snprintf(code, sizeof code, "\\\\x%02X", c);
-      r += code;
-    } else {
-      r += static_cast<char>(c);
+    if (r.size() - debut >= LIGNE_DOT) {
+      r += "\" +\n    \"";
+      debut = r.size() - 1;
     }
+    echapper_dot(c, r);
   }
+  r += '"';
   return r;
 }
 
@@ -425,10 +446,10 @@ std::string dot(const std::vector<int> &racines, const options_arbre &opt) {
     std::string etiquette, style;
     std::vector<int> p = premisses_de(t);
     if (hors_table(t) || vide(t)) {
-      etiquette = id + (hors_table(t) ? ": hors table" : ": vide");
+      etiquette = dot_chaine(id + (hors_table(t) ? ": hors table" : ": vide"), "");
       style = ", style=dotted";
     } else {
-      etiquette = id + ": " + lettre(t) + "\\n" + dot_echappe(equation(t));
+      etiquette = dot_chaine(id + ": " + lettre(t) + "\\n", equation(t));
       if (echouee(t))
         style = ", color=red, fontcolor=red";
       else if (p.empty())
@@ -436,7 +457,7 @@ std::string dot(const std::vector<int> &racines, const options_arbre &opt) {
       else if (!developpe(g, t, opt))
         style = ", style=dashed";
     }
-    out += "  " + id + " [label=\"" + etiquette + "\"" + style + "];\n";
+    out += "  " + id + " [label=" + etiquette + style + "];\n";
     if (!developpe(g, t, opt)) continue;
     for (int q : p) out += "  " + id + " -> " + std::to_string(q) + ";\n";
   }
