@@ -212,4 +212,4 @@ void printlr(struct dem *x);
 // flush before a read), or 0: such a flush drops what it could not write.
 extern int output_error;
 
-#endif
+#endif  // DEMCHECK_DEMCHECK_H_

@@ -70,4 +70,4 @@ inline struct dem *memo_close(struct memo &m, const struct dem *x, int k, const 
   return res;
 }
 
-#endif
+#endif  // DEMCHECK_MEMO_H_

@@ -137,10 +137,15 @@ bool valide(int t) {
   return dans_table(t) && theoremes[t].regle != 0;
 }
 
+namespace {
+
 // An empty slot's sides name no built expression unless node 0 exists.
-static int cote(int v) {
+int cote(int v) {
   return v < libre ? v : I;
 }
+
+}  // namespace
+
 int gauche_de(int t) {
   return cote(theoremes[t].gauche);
 }

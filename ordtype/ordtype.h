@@ -1,7 +1,7 @@
 // Simply typed combinatory logic over the ordinals: types, terms, type
 // inference, application with checks, and bracket abstraction.
-#ifndef ORDTYPE_ORDTYPE_H
-#define ORDTYPE_ORDTYPE_H
+#ifndef ORDTYPE_ORDTYPE_H_
+#define ORDTYPE_ORDTYPE_H_
 
 #include "stream.h"
 
@@ -129,4 +129,4 @@ u_term *lambda_1(u_term *v, u_term *x);
 // The fixed series of ordinal terms printed on `out`; returns the exit status.
 int ordtype_main();
 
-#endif
+#endif  // ORDTYPE_ORDTYPE_H_

@@ -1,6 +1,6 @@
 // Output sinks: every character the program prints goes through one.
-#ifndef ORDTYPE_STREAM_H
-#define ORDTYPE_STREAM_H
+#ifndef ORDTYPE_STREAM_H_
+#define ORDTYPE_STREAM_H_
 
 #include <cstdio>
 
@@ -32,4 +32,4 @@ int f_put_file(void *p, int c);
 // Reads the next character of p->fd: 0 to 255, or EOF.
 int f_get_file(param_file *p);
 
-#endif
+#endif  // ORDTYPE_STREAM_H_

@@ -38,4 +38,4 @@ inline int age(struct dem *d) {
   return static_cast<int>(d - _memory.dems);
 }
 
-#endif
+#endif  // TESTS_DEMCHECK_FIXTURE_H_

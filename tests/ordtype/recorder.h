@@ -1,6 +1,6 @@
 // A sink that records what is put through it, for the unit tests.
-#ifndef ORDTYPE_TESTS_RECORDER_H
-#define ORDTYPE_TESTS_RECORDER_H
+#ifndef TESTS_ORDTYPE_RECORDER_H_
+#define TESTS_ORDTYPE_RECORDER_H_
 
 #include <string>
 #include <vector>
@@ -36,4 +36,4 @@ struct err_capture {
   ~err_capture() { err[0] = saved; }
 };
 
-#endif
+#endif  // TESTS_ORDTYPE_RECORDER_H_
