@@ -164,7 +164,7 @@ const std::string &equation(int t) {
   return equations.emplace(t, e).first->second;
 }
 
-const char *const NOTE_ECHEC = " (transitivite inapplicable)";
+constexpr const char *NOTE_ECHEC = " (transitivite inapplicable)";
 
 // "576: t 569 575 -> -fx = -gx", the one-line form of a theorem.
 std::string ligne(int t) {
