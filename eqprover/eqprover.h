@@ -50,8 +50,8 @@ int occ(int x, int r);
 int equal(int x, int y);
 int subst(int x, int y, int a);
 int abstract(int x, int r);
-int atome_lu(int c);     // the atom of an input character (or EOF)
-int classe_expr(int x);  // the first node of the same structure (an atom is its own)
+int atome_lu(int c);             // the atom of an input character (or EOF)
+int classe_expr(int x);          // the first node of the same structure (an atom is its own)
 unsigned melange(int f, int a);  // the hash of a pair of 16-bit values
 // A pass number for one walk over the nodes: a cell of `passes` holding the
 // current number was seen in this walk.  All cells are cleared on wrap.
@@ -82,7 +82,7 @@ bool valide(int t);      // in the table and not empty
 int gauche_de(int t);    // the sides of a theorem in the table, as built expressions
 int droite_de(int t);
 bool trivial(int t);
-int premisse_invalide(int t);  // reports premiss t and waits for a key; -1
+int premisse_invalide(int t);             // reports premiss t and waits for a key; -1
 void poser(int t, const s_theoreme &th);  // writes a whole slot
 
 void d_axiom(int t, int a, int b);
@@ -165,9 +165,9 @@ int lire_nombre(FILE *f, int *n);
 // The same from a text: the position after the digits, nullptr if none.
 const char *lire_entier(const char *p, int *n);
 int lire_hexa(FILE *f, unsigned long *v);  // "%X", sign included: the same results
-int prochain(FILE *f);  // skips white space; the next character, left unread (or EOF)
-bool lire_nom(char *nom);                  // a word of `entree`, at most NOM_MAX characters
-void fin_de_ligne();                       // drops the rest of the line of `entree`
+int prochain(FILE *f);     // skips white space; the next character, left unread (or EOF)
+bool lire_nom(char *nom);  // a word of `entree`, at most NOM_MAX characters
+void fin_de_ligne();       // drops the rest of the line of `entree`
 // A theorem number operand read from `entree`: a number <= 0 is a stack
 // reference resolved at once, kept for the command to resolve, or (aucune)
 // a number like any other.  False after a message when it is missing, below
