@@ -34,6 +34,15 @@ int valeur_hexa(int c) {
   return isdigit(c) ? c - '0' : toupper(c) - 'A' + 10;
 }
 
+// The start of a number: white space skipped, then an optional sign.  The
+// first character after the sign is returned (EOF at the end of the input).
+int debut_nombre(FILE *f, bool *moins) {
+  int c = apres_blancs(f);
+  *moins = c == '-';
+  if (c == '+' || c == '-') c = getc(f);
+  return c;
+}
+
 }  // namespace
 
 int prochain(FILE *f) {
@@ -43,13 +52,9 @@ int prochain(FILE *f) {
 }
 
 int lire_nombre(FILE *f, int *n) {
-  int c = apres_blancs(f);
+  bool moins;
+  int c = debut_nombre(f, &moins);
   if (c == EOF) return -1;
-  bool moins = c == '-';
-  if (c == '+' || c == '-') {
-    c = getc(f);
-    if (c == EOF) return -1;
-  }
   if (!isdigit(c)) {
     ungetc(c, f);
     return 0;
@@ -77,13 +82,9 @@ const char *lire_entier(const char *p, int *n) {
 // value in those bits as an unsigned conversion does: -1 is all ones.
 int lire_hexa(FILE *f, unsigned long *v) {
   constexpr unsigned long BITS = 0xFFFFFF;
-  int c = apres_blancs(f);
+  bool moins;
+  int c = debut_nombre(f, &moins);
   if (c == EOF) return -1;
-  bool moins = c == '-';
-  if (c == '+' || c == '-') {
-    c = getc(f);
-    if (c == EOF) return -1;
-  }
   if (c == '0') {
     int d = getc(f);
     if (d == 'x' || d == 'X') {
