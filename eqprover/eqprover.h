@@ -7,6 +7,7 @@
 #ifndef EQPROVER_EQPROVER_H_
 #define EQPROVER_EQPROVER_H_
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 
@@ -136,6 +137,7 @@ void echec();
 bool run_en_echec();
 // Prints a failure message on the standard output and marks the run.
 void signaler(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void vsignaler(const char *format, va_list args) __attribute__((format(printf, 1, 0)));
 
 // ---- theorem stack and stack references (stack.cc) ----
 

@@ -8,10 +8,9 @@
 
 void signaler_fopen(const char *format, ...) {
   int e = errno;  // the message itself must not change the report
-  echec();
   va_list args;
   va_start(args, format);
-  vprintf(format, args);
+  vsignaler(format, args);
   va_end(args);
   fflush(stdout);
   errno = e;

@@ -180,11 +180,15 @@ bool run_en_echec() {
   return echecs;
 }
 
-void signaler(const char *format, ...) {
+void vsignaler(const char *format, va_list args) {
   echec();
+  vprintf(format, args);
+}
+
+void signaler(const char *format, ...) {
   va_list args;
   va_start(args, format);
-  vprintf(format, args);
+  vsignaler(format, args);
   va_end(args);
 }
 
