@@ -3,7 +3,9 @@
 
 Usage: make_seeds.py PROGRAM SEEDS_DIR SCRATCH_DIR
 
-PROGRAM is eqprover, demcheck or demcheck0.  Every standard input of the
+PROGRAM is eqprover, eqprover0, demcheck, demcheck0, eqtree or eqcheck;
+the last two read the prover's command files and saved lists, so their
+seeds are the prover's inputs and the lists its cases save.  Every standard input of the
 program's transcript cases (and of its example session and regression
 cases) becomes one seed; the files those cases provide (command files,
 included files) are copied into SCRATCH_DIR, the folder the fuzzed program
@@ -22,8 +24,11 @@ MAX_SEED = 64 * 1024  # larger inputs slow every mutation down
 
 
 def case_dirs(program):
-    family = "eqprover" if program.startswith("eqprover") else "demcheck"
-    for base in ("tests/%s/transcripts" % family, "tests/regressions/%s" % family):
+    family = "demcheck" if program.startswith("demcheck") else "eqprover"
+    bases = ["tests/%s/transcripts" % family, "tests/regressions/%s" % family]
+    if family == "eqprover":
+        bases += ["tests/eqtree/transcripts", "tests/eqcheck/transcripts"]
+    for base in bases:
         top = os.path.join(ROOT, base)
         if os.path.isdir(top):
             for name in sorted(os.listdir(top)):
@@ -34,7 +39,7 @@ def case_dirs(program):
 
 
 def generated(program):
-    if program.startswith("eqprover"):
+    if not program.startswith("demcheck"):
         return {
             # the expression reader past 3000 levels, then a usable prover
             "deep-r": b"r" + b"-" * 3100 + b"\nd 1 A =KK\nq\n",
@@ -66,11 +71,20 @@ def main():
         if not os.path.isdir(d):
             continue
         for name in sorted(os.listdir(d)):
-            if name == "input" or name.endswith(".input"):
+            if name == "input" or name.endswith(".input") or name.endswith(".thm"):
                 inputs[os.path.basename(d) + "-" + name] = open(os.path.join(d, name), "rb").read()
         files = os.path.join(d, "files")
         if os.path.isdir(files):
             shutil.copytree(files, scratch, dirs_exist_ok=True)
+            if program in ("eqtree", "eqcheck"):
+                for name in sorted(os.listdir(files)):
+                    path = os.path.join(files, name)
+                    if os.path.isfile(path):
+                        inputs[os.path.basename(d) + "-" + name] = open(path, "rb").read()
+    if program in ("eqtree", "eqcheck"):
+        lists = os.path.join(ROOT, "tests", "eqtree", "lists")
+        for name in sorted(os.listdir(lists)) if os.path.isdir(lists) else []:
+            inputs["list-" + name] = open(os.path.join(lists, name), "rb").read()
     inputs.update(generated(program))
     with open(os.path.join(scratch, "seed-self"), "wb") as f:
         f.write(b'"seed-self"')
