@@ -151,10 +151,13 @@ int simplif_(int t) {
     return -1;
   }
   TRACE("t", t);
-  int t1 = red(gauche_de(t));
+  // Both sides are taken now: when t is an empty slot, the first reduction
+  // may fill it, and its new right side is not the one to reduce.
+  int a = gauche_de(t), b = droite_de(t);
+  int t1 = red(a);
   TRACE("t1", t1);
   if (t1 < 0) return -1;
-  int t2 = red(droite_de(t));
+  int t2 = red(b);
   TRACE("t2", t2);
   if (t2 < 0) return -1;
   int t3 = t_sym(t1);
