@@ -101,8 +101,8 @@ bool commande_preuve(int c, int *res) {
   int n[6];
   switch (c) {
     case 'r': t = red(readexpr()); break;
-    case '=':  // simplif resolves the stack reference itself
-      if (!lire_theoremes(1, n, reference::differee)) return true;
+    case '=':
+      if (!lire_theoremes(1, n, reference::resolue)) return true;
       t = simplif(n[0]);
       ligne = false;
       break;
