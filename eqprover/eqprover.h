@@ -138,6 +138,10 @@ bool run_en_echec();
 // Prints a failure message on the standard output and marks the run.
 void signaler(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void vsignaler(const char *format, va_list args) __attribute__((format(printf, 1, 0)));
+// Prints a message that tells of no failed step (the map file that could
+// not be written, a routine filled to its last instruction): the run is not
+// marked.
+void informer(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- theorem stack and stack references (stack.cc) ----
 
