@@ -27,10 +27,12 @@ int abst1(int v, int x) {
   if (t2 < 0) return -1;
   int t3 = t_ap(t1, t2);
   if (t3 < 0) return -1;
-  int g1 = gauche_de(t1), g2 = gauche_de(t2);
-  if (g1 < 0 || g2 < 0) return -1;
+  int g1 = gauche_de(t1);
+  if (g1 < 0) return -1;
   int t4 = constr(paires[g1].f);
   if (t4 < 0) return -1;
+  int g2 = gauche_de(t2);
+  if (g2 < 0) return -1;
   int t5 = constr(paires[g2].f);
   if (t5 < 0) return -1;
   int t6 = constr(v);

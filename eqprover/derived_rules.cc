@@ -143,18 +143,18 @@ int constr_(int x) {
   return t;
 }
 
+// t is a theorem number: the command that read it has resolved a stack
+// reference, and -1 handed on by a step is no theorem, never the stack.
 int simplif_(int t) {
-  if (t <= 0) t = ref_pile(t);
-  if (t < 0) return -1;
-  if (!dans_table(t)) {
-    signaler("Erreur: theoreme %d hors table\n", t);
-    return -1;
-  }
+  if (!dans_table(t)) return -1;
   TRACE("t", t);
-  int t1 = red(gauche_de(t));
+  // Both sides are taken now: when t is an empty slot, the first reduction
+  // may fill it, and its new right side is not the one to reduce.
+  int a = gauche_de(t), b = droite_de(t);
+  int t1 = red(a);
   TRACE("t1", t1);
   if (t1 < 0) return -1;
-  int t2 = red(droite_de(t));
+  int t2 = red(b);
   TRACE("t2", t2);
   if (t2 < 0) return -1;
   int t3 = t_sym(t1);

@@ -138,6 +138,10 @@ bool run_en_echec();
 // Prints a failure message on the standard output and marks the run.
 void signaler(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void vsignaler(const char *format, va_list args) __attribute__((format(printf, 1, 0)));
+// Prints a message that tells of no failed step (the map file that could
+// not be written, a routine filled to its last instruction): the run is not
+// marked.
+void informer(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- theorem stack and stack references (stack.cc) ----
 
@@ -171,10 +175,11 @@ int prochain(FILE *f);     // skips white space; the next character, left unread
 bool lire_nom(char *nom);  // a word of `entree`, at most NOM_MAX characters
 void fin_de_ligne();       // drops the rest of the line of `entree`
 // A theorem number operand read from `entree`: a number <= 0 is a stack
-// reference resolved at once, kept for the command to resolve, or (aucune)
-// a number like any other.  False after a message when it is missing, below
-// the bottom of the stack or outside the table.
-enum class reference { aucune, resolue, differee };
+// reference resolved at once (resolue), or a number like any other
+// (aucune).  Stack references are resolved here only, never inside the
+// engine.  False after a message when it is missing, below the bottom of
+// the stack or outside the table.
+enum class reference { aucune, resolue };
 bool lire_theoreme(int *t, reference sorte);
 
 // ---- files: save, load, end of a loaded file (files.cc) ----

@@ -156,10 +156,15 @@ int lire_expr(int profondeur) {
   }
 }
 
+// Results: 1 an equation read; 0 a syntax error, the input read on as far
+// as the notation goes (both equations of "!" and "?" are read); -1 a syntax
+// error that ends the reading: the equation began with a newline, left in
+// the input so that theorem entry drops only that line, or the nesting went
+// past its bound.  No node is built from the parts of a failed equation.
 int lire_eq(int *x, int *y, int profondeur) {
   if (profondeur > MAX_LECTURE) {
     signaler("Erreur: equation trop profonde\n");
-    return 0;
+    return -1;
   }
   int c;
   do c = lire_car();
@@ -172,7 +177,11 @@ int lire_eq(int *x, int *y, int profondeur) {
     case '!':
     case '?': {
       int a, b, cc, d;
-      if (!lire_eq(&a, &b, profondeur + 1) || !lire_eq(&cc, &d, profondeur + 1)) return 0;
+      int r = lire_eq(&a, &b, profondeur + 1);
+      if (r < 0) return -1;
+      int r2 = lire_eq(&cc, &d, profondeur + 1);
+      if (r2 < 0) return -1;
+      if (r == 0 || r2 == 0) return 0;
       int tete = c == '!' ? COND : COND2;
       *x = ap(ap(ap(tete, a), b), cc);
       *y = ap(ap(ap(tete, a), b), d);
@@ -182,7 +191,8 @@ int lire_eq(int *x, int *y, int profondeur) {
     case '^': {
       int v = atome_lu(lire_car());
       int a, b;
-      if (!lire_eq(&a, &b, profondeur + 1)) return 0;
+      int r = lire_eq(&a, &b, profondeur + 1);
+      if (r <= 0) return r;
       if (c == '\\') {
         *x = abstract(v, a);
         *y = abstract(v, b);
@@ -194,8 +204,9 @@ int lire_eq(int *x, int *y, int profondeur) {
     }
     default:
       signaler("Erreur syntaxique: '%c'\n", c);
-      if (c == '\n') ungetc(c, entree);  // the line ends here for the caller too
-      return 0;
+      if (c != '\n') return 0;
+      ungetc(c, entree);  // the line ends here for the caller too
+      return -1;
   }
 }
 
@@ -307,7 +318,7 @@ int readexpr() {
 }
 
 int readeq(int *x, int *y) {
-  return lire_eq(x, y, 0);
+  return lire_eq(x, y, 0) > 0;
 }
 
 int occ(int x, int r) {

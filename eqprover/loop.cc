@@ -1,5 +1,6 @@
 // Command loop and start-up: options, streams, the map file, and the
 // commands that enter, show, push and copy theorems.
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 
@@ -41,8 +42,12 @@ void alloc_theoremes() {}
 
 void map() {
   FILE *f = fopen("eqp.map", "w");
-  if (!f) {
-    signaler_fopen("Impossible d'ouvrir le fichier map\n");
+  if (!f) {  // start-up goes on: no step of a proof failed
+    int e = errno;  // the message itself must not change the report
+    informer("Impossible d'ouvrir le fichier map\n");
+    fflush(stdout);
+    errno = e;
+    perror("fopen");
     return;
   }
   auto adr = [](auto *fn) {
@@ -185,6 +190,13 @@ void vsignaler(const char *format, va_list args) {
   vprintf(format, args);
 }
 
+void informer(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  vprintf(format, args);
+  va_end(args);
+}
+
 void signaler(const char *format, ...) {
   va_list args;
   va_start(args, format);
@@ -196,9 +208,7 @@ int eqp_main() {
   preparer_plateforme();
   printf("Demonstration de theoremes de logique combinatoire\n");
   map();
-  bool carte = run_en_echec();  // init starts the run's record afresh
   init();
-  if (carte) echec();
   test1();
   return run_en_echec() ? 1 : 0;
 }

@@ -151,11 +151,9 @@ bool lire_theoreme(int *t, reference sorte) {
     *t = ref_pile(n);  // below the bottom of the stack: -1, already reported
     return *t >= 0;
   }
-  if (n > 0 || sorte == reference::aucune) {
-    if (!dans_table(n)) {
-      signaler("Erreur: theoreme %d hors table\n", n);
-      return false;
-    }
+  if (!dans_table(n)) {
+    signaler("Erreur: theoreme %d hors table\n", n);
+    return false;
   }
   *t = n;
   return true;

@@ -48,6 +48,11 @@ int ext_reduit(int v, const int *n) {
   return t6;
 }
 
+int pas_conditionnelle(int cond) {
+  signaler("Erreur: le theoreme %d n'est pas une equation conditionnelle\n", cond);
+  return -1;
+}
+
 int conditionnel(int cond, int hyp, int ax) {
   int t3 = t_ap(ax, hyp);
   TRACE("t3", t3);
@@ -61,11 +66,10 @@ int conditionnel(int cond, int hyp, int ax) {
   TRACE("t7", t7);
   int t8 = t_trans1(t7, t4);
   TRACE("t8", t8);
-  int gc = gauche_de(cond), dc = droite_de(cond);
-  if (gc < 0 || dc < 0) {
-    signaler("Erreur: le theoreme %d n'est pas une equation conditionnelle\n", cond);
-    return -1;
-  }
+  // Each side of cond is read at the step that uses it: the steps between
+  // may fill cond when it is an empty slot.
+  int gc = gauche_de(cond);
+  if (gc < 0) return pas_conditionnelle(cond);
   int t9 = constr(paires[gc].a);
   TRACE("t9", t9);
   int t10 = t_ap(t8, t9);
@@ -76,6 +80,8 @@ int conditionnel(int cond, int hyp, int ax) {
   TRACE("t12", t12);
   int t13 = t_trans1(t12, cond);
   TRACE("t13", t13);
+  int dc = droite_de(cond);
+  if (dc < 0) return pas_conditionnelle(cond);
   int t14 = constr(paires[dc].a);
   TRACE("t14", t14);
   int t15 = t_ap(t8, t14);
@@ -95,8 +101,8 @@ bool commande_preuve(int c, int *res) {
   int n[6];
   switch (c) {
     case 'r': t = red(readexpr()); break;
-    case '=':  // simplif resolves the stack reference itself
-      if (!lire_theoremes(1, n, reference::differee)) return true;
+    case '=':
+      if (!lire_theoremes(1, n, reference::resolue)) return true;
       t = simplif(n[0]);
       ligne = false;
       break;

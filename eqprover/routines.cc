@@ -103,7 +103,14 @@ void coder(s_instr *obj, const char *source) {
       obj[k].ar = static_cast<signed char>(num_routine(nom));
     }
     if (k >= N_INSTR - 2) {
-      signaler("Erreur: debordement routine\n");
+      // The 55th instruction fills the routine.  Stored whole (nothing but
+      // blanks after it) the routine runs as written, which is no failure;
+      // instructions dropped are one.
+      while (*p == ' ' || *p == '\t') p++;
+      if (*p)
+        signaler("Erreur: debordement routine\n");
+      else
+        informer("Erreur: debordement routine\n");
       k++;
       break;
     }
