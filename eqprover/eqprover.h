@@ -73,9 +73,11 @@ struct s_theoreme {
   int16_t droite;
 };
 
-extern s_theoreme theoremes[N_THEOREMES];
-extern int ptr_th;
-extern int derth;
+// The table, read-only outside theorems.cc: a slot is written by `poser`,
+// the rules and `theorem_reset` alone, which keep the side index in step.
+extern const s_theoreme (&theoremes)[N_THEOREMES];
+extern const int &ptr_th;  // where the search for a free slot starts
+extern const int &derth;   // the last slot made by t_axiom
 extern int ax_1, ax_2;
 
 bool dans_table(int t);  // 0 <= t < 3000
@@ -116,6 +118,15 @@ int print_theorem(int t);
 void print_theorems();
 void compteur();
 void theorem_reset();
+
+// ---- side index of the theorem table (theorem_index.cc) ----
+
+// The filled slots by the classes of their two sides.  Kept by the writes
+// of theorems.cc alone; the rest of the program searches with `chercher`.
+void index_vider();
+void index_ajouter(int t);        // slot t, just filled
+void index_retirer(int t);        // slot t, filled, before it is overwritten
+int index_premier(int x, int y);  // the lowest filled slot with sides equal to x and y; -1
 
 // ---- command loop and start-up (loop.cc) ----
 

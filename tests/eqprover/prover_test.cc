@@ -124,7 +124,9 @@ TEST_F(Prover, AxiomsMadeInOrder) {
 
 TEST_F(Prover, PrintedRuleLetters) {
   axiome(7, "x", "x");
-  theoremes[7].regle = static_cast<signed char>(0x80);
+  s_theoreme th = theoremes[7];
+  th.regle = static_cast<signed char>(0x80);
+  poser(7, th);
   EXPECT_EQ(ecrit([] { print_theorem(7); }).substr(0, 12), "d 7: 0xFF80 ");
   EXPECT_EQ(ecrit([] { print_theorem(8); }), "d 8: 0x00 -> (vide).\n");
   EXPECT_EQ(ecrit([] { print_theorem(-1); }), "*** Aucun theoreme -1\n");
