@@ -131,12 +131,13 @@ int index_premier(int x, int y);  // the lowest filled slot with sides equal to 
 // ---- command loop and start-up (loop.cc) ----
 
 extern long flags;
+constexpr unsigned long MASQUE_OPTIONS = 0xFFFF;  // the 16 bits of an option value
 extern FILE *entree;
 extern FILE *sortie;
 
 int eqp_main();
 void map();
-void init();
+void init();  // every table as at start-up; the run's failure record is left as it is
 void test1();
 int saisir_theoreme();
 void break_debug();
@@ -165,7 +166,7 @@ void i_ech();
 void i_des();
 void i_mon();
 int top(int n);
-int ref_pile(int n);  // a stack reference resolved; -1 below the bottom
+int ref_pile(int n);  // a stack reference resolved; -1 below the bottom, after its message
 
 // ---- operands of the commands (operands.cc) ----
 
@@ -177,7 +178,7 @@ constexpr int NOM_MAX = 199;  // longest file name taken
 int lire_nombre(FILE *f, int *n);
 // The same from a text: the position after the digits, nullptr if none.
 const char *lire_entier(const char *p, int *n);
-int lire_hexa(FILE *f, unsigned long *v);  // "%X", sign included: the same results
+int lire_hexa(FILE *f, unsigned long *v);  // "%X", sign included, to an option value
 int prochain(FILE *f);     // skips white space; the next character, left unread (or EOF)
 bool lire_nom(char *nom);  // a word of `entree`, at most NOM_MAX characters
 void fin_de_ligne();       // drops the rest of the line of `entree`

@@ -62,7 +62,6 @@ void map() {
 void init() {
   expr_reset();
   output_reset();
-  echecs = false;
   theorem_reset();
   entree = stdin;
   sortie = stdout;
@@ -137,7 +136,7 @@ void test1() {
       case 'F': {
         unsigned long v;
         if (lire_hexa(entree, &v) > 0)
-          flags = static_cast<long>(v & 0xFFFF);
+          flags = static_cast<long>(v);
         else
           signaler("Erreur: valeur hexadecimale attendue apres F\n");
         break;
@@ -196,9 +195,7 @@ int eqp_main() {
   preparer_plateforme();
   printf("Demonstration de theoremes de logique combinatoire\n");
   map();
-  bool carte = run_en_echec();  // init starts the run's record afresh
   init();
-  if (carte) echec();
   test1();
   return run_en_echec() ? 1 : 0;
 }

@@ -20,8 +20,8 @@ int ax_1, ax_2;
 
 namespace {
 
-// A premiss must name a filled slot; otherwise it is reported and the
-// caller leaves its target as it was.
+// A premiss must name a filled slot; otherwise premisse_invalide reports it
+// and the caller leaves its target as it was.
 bool premisse(int t) {
   if (valide(t)) return true;
   premisse_invalide(t);
