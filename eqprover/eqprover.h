@@ -73,9 +73,11 @@ struct s_theoreme {
   int16_t droite;
 };
 
-extern s_theoreme theoremes[N_THEOREMES];
-extern int ptr_th;
-extern int derth;
+// The table, read-only outside theorems.cc: a slot is written by `poser`,
+// the rules and `theorem_reset` alone, which keep the side index in step.
+extern const s_theoreme (&theoremes)[N_THEOREMES];
+extern const int &ptr_th;  // where the search for a free slot starts
+extern const int &derth;   // the last slot made by t_axiom
 extern int ax_1, ax_2;
 
 bool dans_table(int t);  // 0 <= t < 3000
@@ -117,15 +119,25 @@ void print_theorems();
 void compteur();
 void theorem_reset();
 
+// ---- side index of the theorem table (theorem_index.cc) ----
+
+// The filled slots by the classes of their two sides.  Kept by the writes
+// of theorems.cc alone; the rest of the program searches with `chercher`.
+void index_vider();
+void index_ajouter(int t);        // slot t, just filled
+void index_retirer(int t);        // slot t, filled, before it is overwritten
+int index_premier(int x, int y);  // the lowest filled slot with sides equal to x and y; -1
+
 // ---- command loop and start-up (loop.cc) ----
 
 extern long flags;
+constexpr unsigned long MASQUE_OPTIONS = 0xFFFF;  // the 16 bits of an option value
 extern FILE *entree;
 extern FILE *sortie;
 
 int eqp_main();
 void map();
-void init();
+void init();  // every table as at start-up; the run's failure record is left as it is
 void test1();
 int saisir_theoreme();
 void break_debug();
@@ -158,7 +170,7 @@ void i_ech();
 void i_des();
 void i_mon();
 int top(int n);
-int ref_pile(int n);  // a stack reference resolved; -1 below the bottom
+int ref_pile(int n);  // a stack reference resolved; -1 below the bottom, after its message
 
 // ---- operands of the commands (operands.cc) ----
 
@@ -170,7 +182,7 @@ constexpr int NOM_MAX = 199;  // longest file name taken
 int lire_nombre(FILE *f, int *n);
 // The same from a text: the position after the digits, nullptr if none.
 const char *lire_entier(const char *p, int *n);
-int lire_hexa(FILE *f, unsigned long *v);  // "%X", sign included: the same results
+int lire_hexa(FILE *f, unsigned long *v);  // "%X", sign included, to an option value
 int prochain(FILE *f);     // skips white space; the next character, left unread (or EOF)
 bool lire_nom(char *nom);  // a word of `entree`, at most NOM_MAX characters
 void fin_de_ligne();       // drops the rest of the line of `entree`

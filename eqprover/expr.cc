@@ -35,10 +35,6 @@ entree_index *cellule(entree_index *table, int f, int a) {
   return &table[h];
 }
 
-int classe_de(int x) {
-  return x < 0 ? x : classe[x];
-}
-
 // Marks for one walk of `occ`: a node marked with the current walk number is
 // known not to contain what the walk looks for.
 int16_t marque[N_PAIRES];
@@ -105,7 +101,7 @@ int cote_lu(int droit) {
     return I;
   }
   int t = n <= 0 ? ref_pile(n) : n;
-  if (t < 0) return I;  // below the bottom of the stack, already reported
+  if (t < 0) return I;  // below the bottom of the stack, reported by ref_pile
   if (!valide(t)) {
     signaler("Erreur: pas de theoreme %d dans l'expression\n", n);
     return I;
@@ -305,9 +301,9 @@ int ap(int f, int a) {
   paires[n].f = static_cast<int16_t>(f);
   paires[n].a = static_cast<int16_t>(a);
   if (p->n < 0) *p = {static_cast<int16_t>(f), static_cast<int16_t>(a), static_cast<int16_t>(n)};
-  entree_index *c = cellule(classes, classe_de(f), classe_de(a));
+  entree_index *c = cellule(classes, classe_expr(f), classe_expr(a));
   if (c->n < 0)
-    *c = {static_cast<int16_t>(classe_de(f)), static_cast<int16_t>(classe_de(a)),
+    *c = {static_cast<int16_t>(classe_expr(f)), static_cast<int16_t>(classe_expr(a)),
           static_cast<int16_t>(n)};
   classe[n] = c->n;
   return n;
@@ -327,7 +323,7 @@ int occ(int x, int r) {
 }
 
 int equal(int x, int y) {
-  return classe_de(x) == classe_de(y);
+  return classe_expr(x) == classe_expr(y);
 }
 
 int subst(int x, int y, int a) {
@@ -343,5 +339,5 @@ int abstract(int x, int r) {
 }
 
 int classe_expr(int x) {
-  return classe_de(x);
+  return x < 0 ? x : classe[x];
 }

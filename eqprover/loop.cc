@@ -67,7 +67,6 @@ void map() {
 void init() {
   expr_reset();
   output_reset();
-  echecs = false;
   theorem_reset();
   entree = stdin;
   sortie = stdout;
@@ -142,7 +141,7 @@ void test1() {
       case 'F': {
         unsigned long v;
         if (lire_hexa(entree, &v) > 0)
-          flags = static_cast<long>(v & 0xFFFF);
+          flags = static_cast<long>(v);
         else
           signaler("Erreur: valeur hexadecimale attendue apres F\n");
         break;

@@ -77,11 +77,10 @@ const char *lire_entier(const char *p, int *n) {
   return p;
 }
 
-// "%X": an optional sign, an optional 0x, hexadecimal digits.  Only the low
-// bits are kept (the options use 16 of them), and a minus sign negates the
-// value in those bits as an unsigned conversion does: -1 is all ones.
+// "%X": an optional sign, an optional 0x, hexadecimal digits.  Only the
+// bits of MASQUE_OPTIONS are kept, and a minus sign negates the value in
+// those bits as an unsigned conversion does: -1 is all ones.
 int lire_hexa(FILE *f, unsigned long *v) {
-  constexpr unsigned long BITS = 0xFFFFFF;
   bool moins;
   int c = debut_nombre(f, &moins);
   if (c == EOF) return -1;
@@ -104,9 +103,9 @@ int lire_hexa(FILE *f, unsigned long *v) {
   }
   unsigned long x = 0;
   for (; c != EOF && isxdigit(c); c = getc(f))
-    x = ((x << 4) | static_cast<unsigned long>(valeur_hexa(c))) & BITS;
+    x = ((x << 4) | static_cast<unsigned long>(valeur_hexa(c))) & MASQUE_OPTIONS;
   if (c != EOF) ungetc(c, f);
-  *v = moins ? (0 - x) & BITS : x;
+  *v = moins ? (0 - x) & MASQUE_OPTIONS : x;
   return 1;
 }
 
@@ -148,7 +147,7 @@ bool lire_theoreme(int *t, reference sorte) {
     return false;
   }
   if (n <= 0 && sorte == reference::resolue) {
-    *t = ref_pile(n);  // below the bottom of the stack: -1, already reported
+    *t = ref_pile(n);  // below the bottom of the stack: -1, reported by ref_pile
     return *t >= 0;
   }
   if (!dans_table(n)) {

@@ -5,7 +5,7 @@
 
 namespace {
 
-// Operands that are theorem numbers; false (after a message) when one is
+// Operands that are theorem numbers; false (after lire_theoreme's message) when one is
 // missing or names no slot, and the command is then not run.
 bool lire_theoremes(int n, int *t, reference sorte) {
   for (int i = 0; i < n; i++)
@@ -148,7 +148,7 @@ bool commande_preuve(int c, int *res) {
     default: return false;
   }
   if (abandon) t = -1;  // work given up yields no theorem
-  if (t < 0) echec();   // "*** Aucun theoreme -1"
+  if (t < 0) echec();   // print_theorem below prints "*** Aucun theoreme -1"
   if (ligne) c_ligne();
   print_theorem(t);
   *res = t;

@@ -1,16 +1,27 @@
-// Theorem table: slots, the primitive rules in their derive (`d_`) and make
-// (`t_`) forms, the search by sides and the printed form of a theorem.
+// Theorem table: slots and their writes, the primitive rules in their
+// derive (`d_`) and make (`t_`) forms, the search by sides and the printed
+// form of a theorem.
 #include "eqprover.h"
 
-s_theoreme theoremes[N_THEOREMES];
-int ptr_th;
-int derth;
+namespace {
+
+// The table and its two counters, written here alone; the rest of the
+// program reads them through the const views below.
+s_theoreme table[N_THEOREMES];
+int prochain_libre;
+int dernier_axiome;
+
+}  // namespace
+
+const s_theoreme (&theoremes)[N_THEOREMES] = table;
+const int &ptr_th = prochain_libre;
+const int &derth = dernier_axiome;
 int ax_1, ax_2;
 
 namespace {
 
-// A premiss must name a filled slot; otherwise it is reported and the
-// caller leaves its target as it was.
+// A premiss must name a filled slot; otherwise premisse_invalide reports it
+// and the caller leaves its target as it was.
 bool premisse(int t) {
   if (valide(t)) return true;
   premisse_invalide(t);
@@ -19,7 +30,7 @@ bool premisse(int t) {
 
 void ecrire(int t, char regle, int n, int p1, int p2, int p3, int g, int d) {
   if (!dans_table(t)) return;
-  s_theoreme th = theoremes[t];  // premisses above n keep what they held
+  s_theoreme th = table[t];  // premisses above n keep what they held
   th.regle = regle;
   th.n_premisses = static_cast<signed char>(n);
   const int p[4] = {0, p1, p2, p3};
@@ -27,82 +38,6 @@ void ecrire(int t, char regle, int n, int p1, int p2, int p3, int g, int d) {
   th.gauche = static_cast<int16_t>(g);
   th.droite = static_cast<int16_t>(d);
   poser(t, th);
-}
-
-// Index of the filled slots by the classes of their two sides, so that the
-// search by sides is one lookup.  Each key holds its slots in a list in
-// increasing order; the first is the lowest-numbered theorem with those
-// sides.  Keys are never deleted; when too many have been used the index
-// is rebuilt from the table.
-constexpr int N_CLES = 8192;
-constexpr int MAX_CLES = 6000;
-
-struct cle {
-  int16_t g, d;         // the classes of the two sides
-  int16_t tete, queue;  // first and last slot, -1 when none
-  bool prise;
-};
-
-cle cles[N_CLES];
-int n_cles;
-int16_t suivant[N_THEOREMES];
-int16_t cle_de[N_THEOREMES];
-
-int cellule_cle(int g, int d, bool creer) {
-  unsigned h = melange(g, d) & (N_CLES - 1);
-  while (cles[h].prise && (cles[h].g != g || cles[h].d != d)) h = (h + 1) & (N_CLES - 1);
-  if (!cles[h].prise) {
-    if (!creer) return -1;
-    cles[h] = {static_cast<int16_t>(g), static_cast<int16_t>(d), -1, -1, true};
-    n_cles++;
-  }
-  return static_cast<int>(h);
-}
-
-void inserer(int t);
-
-void reconstruire() {
-  for (auto &c : cles) c.prise = false;
-  n_cles = 0;
-  for (int t = 0; t < N_THEOREMES; t++)
-    if (theoremes[t].regle != 0) inserer(t);
-}
-
-void inserer(int t) {
-  if (n_cles >= MAX_CLES) {
-    reconstruire();  // puts t in place with the others
-    return;
-  }
-  int k = cellule_cle(classe_expr(gauche_de(t)), classe_expr(droite_de(t)), true);
-  cle &c = cles[k];
-  cle_de[t] = static_cast<int16_t>(k);
-  if (c.tete < 0 || t < c.tete) {
-    suivant[t] = c.tete;
-    c.tete = static_cast<int16_t>(t);
-    if (c.queue < 0) c.queue = static_cast<int16_t>(t);
-  } else if (t > c.queue) {
-    suivant[t] = -1;
-    suivant[c.queue] = static_cast<int16_t>(t);
-    c.queue = static_cast<int16_t>(t);
-  } else {
-    int p = c.tete;
-    while (suivant[p] >= 0 && suivant[p] < t) p = suivant[p];
-    suivant[t] = suivant[p];
-    suivant[p] = static_cast<int16_t>(t);
-  }
-}
-
-void retirer(int t) {
-  cle &c = cles[cle_de[t]];
-  if (c.tete == t) {
-    c.tete = suivant[t];
-    if (c.tete < 0) c.queue = -1;
-    return;
-  }
-  int p = c.tete;
-  while (suivant[p] != t) p = suivant[p];
-  suivant[p] = suivant[t];
-  if (c.queue == t) c.queue = static_cast<int16_t>(p);
 }
 
 }  // namespace
@@ -115,17 +50,16 @@ int premisse_invalide(int t) {
 }
 
 void poser(int t, const s_theoreme &th) {
-  if (theoremes[t].regle != 0) retirer(t);
-  theoremes[t] = th;
-  if (th.regle != 0) inserer(t);
+  if (table[t].regle != 0) index_retirer(t);
+  table[t] = th;
+  if (th.regle != 0) index_ajouter(t);
 }
 
 void theorem_reset() {
-  for (auto &t : theoremes) t = s_theoreme{};
-  for (auto &c : cles) c.prise = false;
-  n_cles = 0;
-  ptr_th = PREMIER_LIBRE;
-  derth = -1;
+  for (auto &t : table) t = s_theoreme{};
+  index_vider();
+  prochain_libre = PREMIER_LIBRE;
+  dernier_axiome = -1;
   ax_1 = ax_2 = 0;
 }
 
@@ -246,71 +180,65 @@ void d_N(int t, int t1, int t2) {
 }
 
 int t_axiom(int a, int b) {
-  if (derth + 1 >= N_THEOREMES) return -1;
-  derth++;
-  d_axiom(derth, a, b);
-  return derth;
+  if (dernier_axiome + 1 >= N_THEOREMES) return -1;
+  dernier_axiome++;
+  d_axiom(dernier_axiome, a, b);
+  return dernier_axiome;
 }
 
-// The make operations: the next free slot, derived into; -1 when the table
-// is full.  The number is returned even when the premisses were refused.
-int t_sym(int t1) {
+namespace {
+
+// The make operations: the next free slot, derived into by the rule; -1
+// when the table is full.  The number is returned even when the premisses
+// were refused.
+int t_dem(char regle, int p1, int p2 = 0, int p3 = 0) {
   int t = new_th();
-  if (t >= 0) d_sym(t, t1);
+  int p[4] = {0, p1, p2, p3};
+  if (t >= 0) dem(t, regle, p);
   return t;
+}
+
+}  // namespace
+
+int t_sym(int t1) {
+  return t_dem('s', t1);
 }
 int t_trans1(int t1, int t2) {
-  int t = new_th();
-  if (t >= 0) d_trans(t, t1, t2);
-  return t;
+  return t_dem('t', t1, t2);
 }
 int t_ap1(int t1, int t2) {
-  int t = new_th();
-  if (t >= 0) d_ap(t, t1, t2);
-  return t;
+  return t_dem('a', t1, t2);
 }
 int t_I(int t1) {
-  int t = new_th();
-  if (t >= 0) d_I(t, t1);
-  return t;
+  return t_dem('I', t1);
 }
 int t_K(int t1, int t2) {
-  int t = new_th();
-  if (t >= 0) d_K(t, t1, t2);
-  return t;
+  return t_dem('K', t1, t2);
 }
 int t_S(int t1, int t2, int t3) {
-  int t = new_th();
-  if (t >= 0) d_S(t, t1, t2, t3);
-  return t;
+  return t_dem('S', t1, t2, t3);
 }
 int t_subst(int t1, int t2, int t3) {
-  int t = new_th();
-  if (t >= 0) d_subst(t, t1, t2, t3);
-  return t;
+  return t_dem('^', t1, t2, t3);
 }
 int t_1(int t1) {
-  int t = new_th();
-  if (t >= 0) d_1(t, t1);
-  return t;
+  return t_dem('1', t1);
 }
 int t_N(int t1, int t2) {
-  int t = new_th();
-  if (t >= 0) d_N(t, t1, t2);
-  return t;
+  return t_dem('N', t1, t2);
 }
 
 int new_th() {
   if (abandon) return -1;  // the command's work is given up: no slot is taken
-  while (theoremes[ptr_th].regle != 0) {
-    if (ptr_th >= N_THEOREMES - 1) {
+  while (table[prochain_libre].regle != 0) {
+    if (prochain_libre >= N_THEOREMES - 1) {
       signaler("Erreur: debordement table des theoremes\n");
       print_theorems();
       return -1;
     }
-    ptr_th++;
+    prochain_libre++;
   }
-  return ptr_th;
+  return prochain_libre;
 }
 
 int chercher(int x, int y) {
@@ -322,8 +250,7 @@ int chercher(int x, int y) {
     pfrexpr(y);
     printf("\n");
   }
-  int k = cellule_cle(classe_expr(x), classe_expr(y), false);
-  int i = k < 0 ? -1 : cles[k].tete;  // the lowest-numbered match
+  int i = index_premier(x, y);  // the lowest-numbered match
   if (i < 0 || i >= ptr_th) return -1;
   TRACE("i", i);
   return i;
