@@ -115,6 +115,7 @@ int premisse_invalide(int t) {
 }
 
 void poser(int t, const s_theoreme &th) {
+  noter_theoreme(t, th);
   if (theoremes[t].regle != 0) retirer(t);
   theoremes[t] = th;
   if (th.regle != 0) inserer(t);
@@ -316,11 +317,11 @@ int new_th() {
 int chercher(int x, int y) {
   if (flags & 0x1000) {
     indent();
-    printf("chercher: x = %d = ", x);
+    imprimer("chercher: x = %d = ", x);
     pfrexpr(x);
-    printf(" y = %d = ", y);
+    imprimer(" y = %d = ", y);
     pfrexpr(y);
-    printf("\n");
+    imprimer("\n");
   }
   int k = cellule_cle(classe_expr(x), classe_expr(y), false);
   int i = k < 0 ? -1 : cles[k].tete;  // the lowest-numbered match
@@ -361,7 +362,7 @@ void dem(int t, char regle, int *p) {
 }
 
 void compteur() {
-  if (flags & 0x0100) printf("\r %d \t %d ", ptr_th, libre);
+  if (flags & 0x0100) imprimer("\r %d \t %d ", ptr_th, libre);
 }
 
 int print_theorem(int t) {
