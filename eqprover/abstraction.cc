@@ -45,7 +45,7 @@ int abst1(int v, int x) {
 // With trace points on, the K and S cases show each theorem as it is made.
 int montre(const char *entete, int t) {
   if (flags & 0x0008) {
-    if (entete) fputs(entete, sortie);
+    if (entete) ecrire_s(entete);
     print_theorem(t);
   }
   return t;

@@ -59,6 +59,11 @@ unsigned melange(int f, int a);  // the hash of a pair of 16-bit values
 void passe_suivante(int16_t &n, int16_t *passes);
 void expr_reset();
 void output_reset();
+// Formatted text on the standard output (or into a replay's sink), and the
+// system's report of an error as perror writes it on the standard error.
+void imprimer(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void vimprimer(const char *format, va_list args) __attribute__((format(printf, 1, 0)));
+void imprimer_systeme(const char *prefixe, int erreur);
 
 // ---- theorem table and primitive rules (theorems.cc) ----
 
@@ -134,6 +139,7 @@ extern long flags;
 constexpr unsigned long MASQUE_OPTIONS = 0xFFFF;  // the 16 bits of an option value
 extern FILE *entree;
 extern FILE *sortie;
+extern FILE *clavier;  // the keyboard: standard input, or a replay's input
 
 int eqp_main();
 void map();
@@ -248,6 +254,17 @@ int moteur(int (*corps)(A...), A... args) {
   sortir();
   return t;
 }
+
+// ---- the replay's hooks (replay.cc; the replay itself is in replay.h) ----
+
+bool relecture_en_cours();
+// Each write of a slot, and before it the slot that a copy by `>` reads.
+void noter_theoreme(int t, const s_theoreme &th);
+void noter_copie(int source);
+// The expression table is full: true when a replay takes it as its end (it
+// stops at the next command, formatting and recording nothing more).
+bool relecture_deborde();
+bool relecture_arretee();  // the replay has ended by an overflow
 
 // ---- routines (routines.cc) ----
 

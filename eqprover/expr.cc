@@ -217,8 +217,8 @@ bool memo_abs_on;
 
 int abstract1(int x, int r) {
   if (flags & 0x0001)
-    printf("{abstract 0x%X 0x%X}", static_cast<unsigned>(static_cast<uint16_t>(x)),
-           static_cast<unsigned>(static_cast<uint16_t>(r)));
+    imprimer("{abstract 0x%X 0x%X}", static_cast<unsigned>(static_cast<uint16_t>(x)),
+             static_cast<unsigned>(static_cast<uint16_t>(r)));
   if (r == x) return I;
   if (!occ(x, r)) return ap(K, r);
   if (memo_abs_on && passe_abs[r] == passe_abs_n) return memo_abs[r];
@@ -294,6 +294,7 @@ int ap(int f, int a) {
   if (libre >= N_PAIRES) {
     signaler("Debordement de la table des expressions\n");
     print_theorems();
+    if (relecture_deborde()) return I;  // a replay reports it and ends there
     fflush(nullptr);
     exit(255);
   }

@@ -12,9 +12,7 @@ void signaler_fopen(const char *format, ...) {
   va_start(args, format);
   vsignaler(format, args);
   va_end(args);
-  fflush(stdout);
-  errno = e;
-  perror("fopen");
+  imprimer_systeme("fopen", e);
 }
 
 namespace {
@@ -29,8 +27,8 @@ void ecrire_liste(FILE *f) {
 }  // namespace
 
 void retour_clavier() {
-  if (entree != stdin) fclose(entree);
-  entree = stdin;
+  if (entree != clavier) fclose(entree);
+  entree = clavier;
 }
 
 // Save: the list, then an empty line; the old file is replaced only once
@@ -56,6 +54,6 @@ void charger(const char *nom) {
     signaler_fopen("Erreur fopen %s\n", nom);
     return;
   }
-  if (entree != stdin) fclose(entree);
+  if (entree != clavier) fclose(entree);
   entree = f;
 }

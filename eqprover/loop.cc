@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 
 #include "eqprover.h"
 
 long flags;
 FILE *entree;
 FILE *sortie;
+FILE *clavier;
 
 namespace {
 
@@ -22,6 +24,7 @@ void copier(int *res) {
     return;
   }
   TRACE("res", *res);
+  noter_copie(*res);
   poser(n, theoremes[*res]);
   TRACE("t", n);
   *res = n;
@@ -65,10 +68,11 @@ void map() {
 }
 
 void init() {
+  if (!clavier) clavier = stdin;
   expr_reset();
   output_reset();
   theorem_reset();
-  entree = stdin;
+  entree = clavier;
   sortie = stdout;
   alloc_theoremes();
   bas = N_PILE;
@@ -82,7 +86,7 @@ void init() {
 int saisir_theoreme() {
   // A file that ends right after d leaves its number to the keyboard.
   if (prochain(entree) == EOF) {
-    if (entree == stdin) return -1;
+    if (entree == clavier) return -1;
     retour_clavier();
     if (prochain(entree) == EOF) return -1;
   }
@@ -124,9 +128,10 @@ void test1() {
   int res = -1;  // the current theorem; -1 before the first
   char nom[NOM_MAX + 1];
   for (;;) {
+    if (relecture_arretee()) return;
     int c = getc(entree);
     if (c == EOF) {
-      if (entree == stdin) return;  // the end of the standard input ends the run
+      if (entree == clavier) return;  // the end of the keyboard's input ends the run
       retour_clavier();
       continue;
     }
@@ -147,7 +152,8 @@ void test1() {
         break;
       }
       case 's':
-        if (lire_nom(nom)) sauver(nom);
+        // A replay writes no file; `s -` only prints.
+        if (lire_nom(nom) && (!relecture_en_cours() || strcmp(nom, "-") == 0)) sauver(nom);
         break;
       case 'l':
         if (lire_nom(nom)) charger(nom);
@@ -186,7 +192,7 @@ bool run_en_echec() {
 
 void vsignaler(const char *format, va_list args) {
   echec();
-  vprintf(format, args);
+  vimprimer(format, args);
 }
 
 void informer(const char *format, ...) {

@@ -17,8 +17,8 @@
 // the wait ends at once, so a piped session never stops here.
 void attendre_touche() {
   fflush(stdout);
-  int c = getc(stdin);
-  if (c != EOF) ungetc(c, stdin);
+  int c = getc(clavier);
+  if (c != EOF) ungetc(c, clavier);
 }
 
 // A write past the file-size limit then fails like any other write instead

@@ -50,6 +50,7 @@ int premisse_invalide(int t) {
 }
 
 void poser(int t, const s_theoreme &th) {
+  noter_theoreme(t, th);
   if (table[t].regle != 0) index_retirer(t);
   table[t] = th;
   if (th.regle != 0) index_ajouter(t);
@@ -244,11 +245,11 @@ int new_th() {
 int chercher(int x, int y) {
   if (flags & 0x1000) {
     indent();
-    printf("chercher: x = %d = ", x);
+    imprimer("chercher: x = %d = ", x);
     pfrexpr(x);
-    printf(" y = %d = ", y);
+    imprimer(" y = %d = ", y);
     pfrexpr(y);
-    printf("\n");
+    imprimer("\n");
   }
   int i = index_premier(x, y);  // the lowest-numbered match
   if (i < 0 || i >= ptr_th) return -1;
@@ -288,7 +289,7 @@ void dem(int t, char regle, int *p) {
 }
 
 void compteur() {
-  if (flags & 0x0100) printf("\r %d \t %d ", ptr_th, libre);
+  if (flags & 0x0100) imprimer("\r %d \t %d ", ptr_th, libre);
 }
 
 int print_theorem(int t) {

@@ -10,17 +10,17 @@ int trace(const char *file, int line, const char *label, int t) {
   if (flags & 0x0008) {
     const char *base = strrchr(file, '/');
     indent();
-    printf("tr %s(%d) %s: ", base ? base + 1 : file, line, label);
+    imprimer("tr %s(%d) %s: ", base ? base + 1 : file, line, label);
     print_theorem(t);
   }
   return t;
 }
 
 void c_ligne() {
-  if (flags & 0x0100) printf("\n");
+  if (flags & 0x0100) imprimer("\n");
 }
 
 // One " | " for every level, the outermost included.
 void indent() {
-  for (int i = 0; i <= niveau; i++) fputs(" | ", stdout);
+  for (int i = 0; i <= niveau; i++) imprimer(" | ");
 }

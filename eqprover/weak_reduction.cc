@@ -5,7 +5,7 @@
 namespace {
 
 void recit(const char *texte) {
-  if (flags & 0x1000) fputs(texte, stdout);
+  if (flags & 0x1000) imprimer("%s", texte);
 }
 
 // The recursion of red0 and red1 follows the reduction, which has no bound
@@ -45,18 +45,18 @@ int red0_(int x, int flag_lambda) {
   niveau++;
   if (flags & 0x1000) {
     indent();
-    printf("Reduction expr %d = ", x);
+    imprimer("Reduction expr %d = ", x);
     pfrexpr(x);
-    printf(" : ");
+    imprimer(" : ");
   }
   niveau++;
   int r = red1(x, flag_lambda);
   niveau--;
   if (flags & 0x1000) {
     indent();
-    printf("Resultat reduction expr %d = ", x);
+    imprimer("Resultat reduction expr %d = ", x);
     pfrexpr(x);
-    printf(" : \n");
+    imprimer(" : \n");
     if (flags & 0x0008) TRACE("r", r);
   }
   niveau--;
@@ -81,12 +81,12 @@ int red0(int x, int flag_lambda) {
 int red1(int x, int fl) {
   if (flags & 0x0002) {
     int fx = x < 0 ? x : paires[x].f;  // an atom stands for its own function part
-    printf("sizeof (I) = %d\n", static_cast<int>(sizeof(paires[0].f)));
-    printf("sizeof (fnc(x)) = %d\n", static_cast<int>(sizeof(paires[0].f)));
-    printf("I < 0 = %d\n", I < 0);
-    printf("fnc(x) < 0 = %d\n", fx < 0);
-    printf("I = 0x%X, fnc(x) = 0x%X\n", static_cast<unsigned>(static_cast<uint16_t>(I)),
-           static_cast<unsigned>(static_cast<uint16_t>(fx)));
+    imprimer("sizeof (I) = %d\n", static_cast<int>(sizeof(paires[0].f)));
+    imprimer("sizeof (fnc(x)) = %d\n", static_cast<int>(sizeof(paires[0].f)));
+    imprimer("I < 0 = %d\n", I < 0);
+    imprimer("fnc(x) < 0 = %d\n", fx < 0);
+    imprimer("I = 0x%X, fnc(x) = 0x%X\n", static_cast<unsigned>(static_cast<uint16_t>(I)),
+             static_cast<unsigned>(static_cast<uint16_t>(fx)));
   }
   if (x < 0) {
     recit("atome.\n");

@@ -1,52 +1,35 @@
-// The four drawings of a derivation.  Every walk over the premisses uses an
-// explicit stack: a chain of theorems can be as long as the table.
+// The drawings of a derivation, made from the record of a replay.  Every
+// walk over the premisses uses an explicit stack: a chain of theorems can be
+// as long as the table.
 #include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "eqprover.h"
 #include "eqtree.h"
 
 namespace {
 
-// ---- what the table says about one theorem number ----
+enum class etat { plein, vide, hors_table };
 
-bool hors_table(int t) {
-  return !dans_table(t);
-}
+// How the text of an equation is escaped, by format.
+enum class echappement { aucun, dot, latex };
 
-bool vide(int t) {
-  return dans_table(t) && theoremes[t].regle == 0;
-}
+// Graphviz refuses a quoted string longer than 16384 bytes, and an equation
+// can be far longer: its text is cut into strings of about LIGNE_DOT bytes,
+// one a line, which dot joins again ("a" + "b" is "ab").  TeX reads a
+// source line whole into a buffer of its own, 200000 bytes in TeX Live: a
+// LaTeX equation is broken into lines of about LIGNE_TEX bytes, each ended
+// by a comment sign that joins it to the next, and never before a blank,
+// which TeX would drop at the start of a line.
+constexpr size_t LIGNE_DOT = 1000;
+constexpr size_t LIGNE_TEX = 1000;
 
-// The premisses of a filled slot, in order.
-std::vector<int> premisses_de(int t) {
-  std::vector<int> p;
-  if (hors_table(t) || vide(t)) return p;
-  int n = theoremes[t].n_premisses;
-  if (n > 3) n = 3;
-  for (int i = 1; i <= n; i++) p.push_back(theoremes[t].premisses[i]);
-  return p;
-}
-
-// The rule letter as the prover prints it: the character, or its code.
-std::string lettre(int t) {
-  int r = theoremes[t].regle;
-  if (r >= 0x20 && r < 0x7F) return std::string(1, static_cast<char>(r));
-  char code[8];
-  snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(r) & 0xFF);
-  return code;
-}
-
-bool echouee(int t) {
-  return dans_table(t) && theoremes[t].regle == '?';
-}
-
-// ---- escapes of the dot and LaTeX forms ----
+constexpr const char *NOTE_ECHEC = " (transitivite inapplicable)";
 
 // Equations go in \texttt: the characters that TeX reads specially are
 // written by name, and bytes outside printable ASCII as their code.
@@ -76,12 +59,6 @@ void echapper_latex(unsigned char c, std::string &r) {
   }
 }
 
-std::string latex_echappe(const std::string &s) {
-  std::string r;
-  for (unsigned char c : s) echapper_latex(c, r);
-  return r;
-}
-
 // Inside a quoted dot string: the quote and the backslash are escaped, an
 // ampersand is written as an entity, and bytes outside printable ASCII as
 // their code.
@@ -100,89 +77,224 @@ void echapper_dot(unsigned char c, std::string &r) {
   }
 }
 
-std::string dot_echappe(const std::string &s) {
-  std::string r;
-  for (unsigned char c : s) echapper_dot(c, r);
-  return r;
+void echapper(echappement e, unsigned char c, std::string &r) {
+  switch (e) {
+    case echappement::aucun: r += static_cast<char>(c); break;
+    case echappement::dot: echapper_dot(c, r); break;
+    case echappement::latex: echapper_latex(c, r); break;
+  }
 }
 
-// Graphviz refuses a quoted string longer than 16384 bytes, and an equation
-// can be far longer: its text is cut into strings of about LIGNE_DOT bytes,
-// one a line, which dot joins again ("a" + "b" is "ab").
-constexpr size_t LIGNE_DOT = 1000;
+// The state of one drawing: the replay it reads, the options, the text
+// built so far, and the count of its bytes against LIMITE.  Every byte of
+// the drawing goes through `ecrire` or a `plume`; an equation's size is
+// known before it is written (shared nodes let a side of 1500 nodes stand
+// for a term of astronomical size), so a drawing too large is refused
+// before it is built.
+struct contexte {
+  const relecture &r;
+  const options_arbre &opt;
+  echappement ech;
+  std::string out;
+  bool trop_grand = false;
+  std::vector<unsigned long long> tailles;  // drawn size of each node, held at LIMITE
+  std::vector<int> autres;                  // the slot of id -1 - k: an empty or absent slot
 
-std::string dot_chaine(const std::string &tete, const std::string &s) {
-  std::string r = "\"" + tete;
-  size_t debut = 0;  // where the current string began
-  for (unsigned char c : s) {
-    if (r.size() - debut >= LIGNE_DOT) {
-      r += "\" +\n    \"";
-      debut = r.size() - 1;
+  contexte(const relecture &r_, const options_arbre &o, echappement e) : r(r_), opt(o), ech(e) {
+    const std::vector<paire> &n = r.noeuds;
+    tailles.assign(n.size(), 0);
+    for (size_t i = 0; i < n.size(); i++)  // the parts of a node are older than it
+      tailles[i] = std::min(LIMITE, taille_noeud(static_cast<int>(i)));
+  }
+
+  bool reste(unsigned long long n) {
+    if (trop_grand || out.size() + n > LIMITE) trop_grand = true;
+    return !trop_grand;
+  }
+
+  void ecrire(std::string_view s) {
+    if (reste(s.size())) out.append(s);
+  }
+
+  // ---- expressions ----
+
+  bool noeud(int x) const { return x >= 0 && static_cast<size_t>(x) < r.noeuds.size(); }
+
+  // ((^ v) b) with v an atom, written as a lambda in the standard notation.
+  bool lambda(int x) const {
+    if (!noeud(x)) return false;
+    int f = r.noeuds[x].f;
+    return noeud(f) && r.noeuds[f].f == LAMBDA && r.noeuds[f].a < 0;
+  }
+
+  const char *signe_lambda() const {
+    if (ech == echappement::latex) return "$\\lambda$";
+    return opt.ascii ? "\\" : "\u03bb";
+  }
+
+  unsigned long long taille_atome(int x) const {
+    std::string s;
+    echapper(ech, static_cast<unsigned char>(x & 0xFF), s);
+    return s.size();
+  }
+
+  unsigned long long taille(int x) const { return noeud(x) ? tailles[x] : taille_atome(x); }
+
+  unsigned long long taille_noeud(int x) const {
+    const paire &n = r.noeuds[x];
+    if (opt.forme == notation::prefixe) return 1 + taille(n.f) + taille(n.a);
+    if (lambda(x))
+      return std::string_view(signe_lambda()).size() + taille_atome(r.noeuds[n.f].a) + 1 +
+             taille(n.a);
+    return taille(n.f) + (lambda(n.f) ? 2 : 0) + taille(n.a) + (noeud(n.a) ? 2 : 0);
+  }
+
+  // ---- ids: a theorem as the drawing names it ----
+  //
+  // An id >= 0 is a write of the replay; -1 - k is slot autres[k], empty
+  // or outside the table.
+
+  int id_vide(int slot) {
+    for (size_t k = 0; k < autres.size(); k++)
+      if (autres[k] == slot) return -1 - static_cast<int>(k);
+    autres.push_back(slot);
+    return -static_cast<int>(autres.size());
+  }
+
+  // The theorem that slot s holds at the end of the replay.
+  int id_slot(int s) {
+    if (!dans_table(s) || r.dernier[s] < 0) return id_vide(s);
+    return r.dernier[s];
+  }
+
+  const ecriture *ec(int id) const { return id >= 0 ? &r.ecritures[id] : nullptr; }
+
+  int slot(int id) const { return id >= 0 ? r.ecritures[id].slot : autres[-1 - id]; }
+
+  etat etat_de(int id) const {
+    if (id >= 0) return r.ecritures[id].regle == 0 ? etat::vide : etat::plein;
+    return dans_table(slot(id)) ? etat::vide : etat::hors_table;
+  }
+
+  std::vector<int> premisses(int id) {
+    std::vector<int> p;
+    const ecriture *e = ec(id);
+    if (!e || e->regle == 0) return p;
+    for (int i = 0; i < e->n_premisses; i++) p.push_back(id_slot(e->premisses[i]));
+    return p;
+  }
+
+  bool echouee(int id) const { return id >= 0 && r.ecritures[id].regle == '?'; }
+
+  // The theorem's number as the drawing writes it.
+  std::string nom(int id) const { return std::to_string(slot(id)); }
+
+  // The rule letter as the prover prints it: the character, or its code.
+  std::string lettre(int id) const {
+    int c = ec(id)->regle;
+    if (c >= 0x20 && c < 0x7F) return std::string(1, static_cast<char>(c));
+    char code[8];
+    snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(c) & 0xFF);
+    return code;
+  }
+
+  // "hors table" or "vide", for a theorem that is not there.
+  static const char *absence(etat e) { return e == etat::hors_table ? "hors table" : "vide"; }
+};
+
+// Writes text into the drawing, escaped for its format, with the line
+// breaks of long dot strings and LaTeX lines.
+struct plume {
+  contexte &c;
+  size_t debut;  // where the current string (dot) or line (LaTeX) began
+
+  explicit plume(contexte &c_) : c(c_), debut(c_.out.size()) {}
+
+  void coupure(unsigned char premier) {
+    size_t lg = c.out.size() - debut;
+    if (c.ech == echappement::dot && lg >= LIGNE_DOT) {
+      c.ecrire("\" +\n    \"");
+      debut = c.out.size() - 1;
+    } else if (c.ech == echappement::latex && lg >= LIGNE_TEX && premier != ' ') {
+      c.ecrire("%\n");
+      debut = c.out.size();
     }
-    echapper_dot(c, r);
   }
-  r += '"';
-  return r;
-}
 
-// The equation of a filled slot in prefix form, printed once per theorem.
-// Shared nodes let a side of 1500 nodes stand for a term of astronomical
-// size, and the drawing is built whole in memory: the size that each side
-// takes in the drawing, escapes included, is counted first, and a drawing
-// whose equations would pass LIMITE bytes is refused instead of being built.
-std::map<int, std::string> equations;
-format_arbre format_courant;
-std::vector<unsigned long long> tailles;  // drawn size of each node, held at LIMITE
-unsigned long long total;
-bool trop_grand;
-
-// The drawn size of an atom: the prefix form writes its first character.
-unsigned long long taille(int x) {
-  if (x >= 0) return tailles[x];
-  std::string c(1, static_cast<char>(x & 0xFF));
-  if (format_courant == format_arbre::dot) return dot_echappe(c).size();
-  if (format_courant == format_arbre::latex) return latex_echappe(c).size();
-  return 1;
-}
-
-// Every use of an equation counts: each tree of several is drawn whole.
-const std::string &equation(int t) {
-  static const std::string rien;
-  if (tailles.size() != static_cast<size_t>(libre)) {
-    tailles.assign(libre, 0);
-    for (int i = 0; i < libre; i++)  // the parts of a node are older than it
-      tailles[i] = std::min(LIMITE, 1 + taille(paires[i].f) + taille(paires[i].a));
+  void car(unsigned char ch) {
+    if (c.trop_grand) return;
+    coupure(ch);
+    std::string s;
+    echapper(c.ech, ch, s);
+    c.ecrire(s);
   }
-  total += taille(theoremes[t].gauche) + taille(theoremes[t].droite) + 3;
-  if (trop_grand || total > LIMITE) {
-    trop_grand = true;
-    return rien;
-  }
-  auto it = equations.find(t);
-  if (it != equations.end()) return it->second;
-  std::string e = forme_prefixe(theoremes[t].gauche) + " = " + forme_prefixe(theoremes[t].droite);
-  return equations.emplace(t, e).first->second;
-}
 
-constexpr const char *NOTE_ECHEC = " (transitivite inapplicable)";
-
-// "576: t 569 575 -> -fx = -gx", the one-line form of a theorem.
-std::string ligne(int t) {
-  std::string s = std::to_string(t) + ": ";
-  if (hors_table(t)) return s + "hors table";
-  if (vide(t)) return s + "vide";
-  s += lettre(t);
-  for (int p : premisses_de(t)) {
-    s += ' ';
-    s += std::to_string(p);
+  void texte(std::string_view s) {
+    for (unsigned char ch : s) car(ch);
   }
-  s += " -> " + equation(t);
-  if (echouee(t)) s += NOTE_ECHEC;
-  return s;
-}
+
+  // Syntax of the notation, never escaped.
+  void signe(const char *s) {
+    if (c.trop_grand) return;
+    coupure(static_cast<unsigned char>(s[0]));
+    c.ecrire(s);
+  }
+
+  void expr(int x) {
+    if (c.trop_grand) return;
+    if (!c.noeud(x)) {
+      car(static_cast<unsigned char>(x & 0xFF));
+      return;
+    }
+    const paire &n = c.r.noeuds[x];
+    if (c.opt.forme == notation::prefixe) {
+      signe("-");
+      expr(n.f);
+      expr(n.a);
+    } else if (c.lambda(x)) {
+      signe(c.signe_lambda());
+      car(static_cast<unsigned char>(c.r.noeuds[n.f].a & 0xFF));
+      signe(".");
+      expr(n.a);
+    } else {
+      bool pf = c.lambda(n.f), pa = c.noeud(n.a);
+      if (pf) signe("(");
+      expr(n.f);
+      if (pf) signe(")");
+      if (pa) signe("(");
+      expr(n.a);
+      if (pa) signe(")");
+    }
+  }
+
+  // "l = r" of a filled theorem, refused whole when it would not fit.
+  void equation(int id) {
+    const ecriture &e = c.r.ecritures[id];
+    unsigned long long n = c.taille(e.gauche) + c.taille(e.droite) + 3;
+    if (!c.reste(n + n / 64 + 16)) return;
+    expr(e.gauche);
+    texte(" = ");
+    expr(e.droite);
+  }
+};
 
 bool sous_limite(long profondeur, const options_arbre &opt) {
   return opt.profondeur < 0 || profondeur < opt.profondeur;
+}
+
+// "576: t 569 575 -> -fx = -gx", the one-line form of a theorem.
+void ligne(contexte &c, int id) {
+  c.ecrire(c.nom(id) + ": ");
+  etat e = c.etat_de(id);
+  if (e != etat::plein) {
+    c.ecrire(contexte::absence(e));
+    return;
+  }
+  std::string tete = c.lettre(id);
+  for (int p : c.premisses(id)) tete += ' ' + c.nom(p);
+  c.ecrire(tete + " -> ");
+  plume(c).equation(id);
+  if (c.echouee(id)) c.ecrire(NOTE_ECHEC);
 }
 
 // ---- the tree of one derivation, as the text and LaTeX forms draw it ----
@@ -192,17 +304,17 @@ bool sous_limite(long profondeur, const options_arbre &opt) {
 // theorem was drawn in full before.
 enum class sorte { plein, coupe, voir };
 
-struct noeud {
-  int t;
+struct noeud_arbre {
+  int id;
   sorte s;
   std::vector<int> fils;  // indexes in the tree
 };
 
 // Pre-order: the first occurrence of a theorem in reading order is the one
 // drawn in full.  Slots outside the table are never named by "voir".
-std::vector<noeud> construire(int racine, const options_arbre &opt) {
-  std::vector<noeud> arbre;
-  std::vector<char> dessine(N_THEOREMES, 0);
+std::vector<noeud_arbre> construire(contexte &c, int racine) {
+  std::vector<noeud_arbre> arbre;
+  std::set<int> dessine;
   struct tache {
     int i;
     long profondeur;
@@ -212,17 +324,18 @@ std::vector<noeud> construire(int racine, const options_arbre &opt) {
   while (!pile_t.empty()) {
     tache k = pile_t.back();
     pile_t.pop_back();
-    int t = arbre[k.i].t;
-    if (dans_table(t) && dessine[t]) {
+    int id = arbre[k.i].id;
+    bool nomme = c.etat_de(id) != etat::hors_table;
+    if (nomme && dessine.count(id)) {
       arbre[k.i].s = sorte::voir;
       continue;
     }
-    std::vector<int> p = premisses_de(t);
-    if (!p.empty() && !sous_limite(k.profondeur, opt)) {
+    std::vector<int> p = c.premisses(id);
+    if (!p.empty() && !sous_limite(k.profondeur, c.opt)) {
       arbre[k.i].s = sorte::coupe;
       continue;
     }
-    if (dans_table(t)) dessine[t] = 1;
+    if (nomme) dessine.insert(id);
     for (int q : p) {
       arbre[k.i].fils.push_back(static_cast<int>(arbre.size()));
       arbre.push_back({q, sorte::plein, {}});
@@ -233,93 +346,103 @@ std::vector<noeud> construire(int racine, const options_arbre &opt) {
   return arbre;
 }
 
-std::string texte(int racine, const options_arbre &opt) {
-  std::vector<noeud> arbre = construire(racine, opt);
-  const char *branche = opt.ascii ? "|-- " : "\u251c\u2500\u2500 ";
-  const char *dernier = opt.ascii ? "`-- " : "\u2514\u2500\u2500 ";
-  const char *suite = opt.ascii ? "|   " : "\u2502   ";
+void texte(contexte &c, int racine) {
+  std::vector<noeud_arbre> arbre = construire(c, racine);
+  const char *branche = c.opt.ascii ? "|-- " : "\u251c\u2500\u2500 ";
+  const char *dernier = c.opt.ascii ? "`-- " : "\u2514\u2500\u2500 ";
+  const char *suite = c.opt.ascii ? "|   " : "\u2502   ";
   const char *blanc = "    ";
+  // The indentation of a line is its parent's followed by one piece: it is
+  // kept as a chain of pieces, each line's written out when it is drawn.
+  struct retrait {
+    int parent;
+    const char *piece;
+  };
+  std::vector<retrait> retraits;
+  auto ecrire_retrait = [&](int r) {
+    std::vector<const char *> pieces;
+    for (; r >= 0; r = retraits[r].parent) pieces.push_back(retraits[r].piece);
+    for (size_t j = pieces.size(); j-- > 0;) c.ecrire(pieces[j]);
+  };
   struct tache {
     int i;
-    std::string tete;     // what comes before the line
-    std::string retrait;  // what comes before the lines of its premisses
+    int tete;     // the indentation before the line, -1 for none
+    int retrait;  // the indentation before the lines of its premisses
   };
-  std::string out;
-  std::vector<tache> pile_t{{0, "", ""}};
-  while (!pile_t.empty()) {
-    tache k = std::move(pile_t.back());
+  std::vector<tache> pile_t{{0, -1, -1}};
+  while (!pile_t.empty() && !c.trop_grand) {
+    tache k = pile_t.back();
     pile_t.pop_back();
-    const noeud &n = arbre[k.i];
-    out += k.tete;
-    out += n.s == sorte::voir ? "voir " + std::to_string(n.t) : ligne(n.t);
-    out += '\n';
+    const noeud_arbre &n = arbre[k.i];
+    ecrire_retrait(k.tete);
+    if (n.s == sorte::voir)
+      c.ecrire("voir " + c.nom(n.id));
+    else
+      ligne(c, n.id);
+    c.ecrire("\n");
     for (size_t j = n.fils.size(); j-- > 0;) {
       bool fin = j + 1 == n.fils.size();
-      pile_t.push_back(
-          {n.fils[j], k.retrait + (fin ? dernier : branche), k.retrait + (fin ? blanc : suite)});
+      retraits.push_back({k.retrait, fin ? dernier : branche});
+      int tete = static_cast<int>(retraits.size()) - 1;
+      retraits.push_back({k.retrait, fin ? blanc : suite});
+      pile_t.push_back({n.fils[j], tete, tete + 1});
     }
   }
-  return out;
 }
 
 // ---- LaTeX (bussproofs) ----
 
-// TeX reads a source line whole into a buffer of its own, 200000 bytes in
-// TeX Live, and an equation can be far longer: its text is broken into
-// lines of about LIGNE_TEX bytes, each ended by a comment sign that joins it
-// to the next, and never before a blank, which TeX would drop at the start
-// of a line.
-constexpr size_t LIGNE_TEX = 1000;
-
-std::string tt(const std::string &s) {
-  std::string r = "\\texttt{";
-  size_t debut = r.size();  // where the current line of the text began
-  for (unsigned char c : s) {
-    if (r.size() - debut >= LIGNE_TEX && c != ' ') {
-      r += "%\n";
-      debut = r.size();
-    }
-    echapper_latex(c, r);
-  }
-  r += '}';
-  return r;
+void tt_texte(contexte &c, std::string_view s) {
+  c.ecrire("\\texttt{");
+  plume(c).texte(s);
+  c.ecrire("}");
 }
 
-std::string latex(int racine, const options_arbre &opt) {
-  std::vector<noeud> arbre = construire(racine, opt);
+void latex(contexte &c, int racine) {
+  std::vector<noeud_arbre> arbre = construire(c, racine);
   static const char *const inference[] = {"\\UnaryInfC", "\\UnaryInfC", "\\BinaryInfC",
                                           "\\TrinaryInfC"};
-  std::string out = "\\begin{prooftree}\n";
+  c.ecrire("\\begin{prooftree}\n");
   // Post-order: the premisses of a rule come before it.
   std::vector<std::pair<int, bool>> pile_t{{0, false}};
-  while (!pile_t.empty()) {
+  while (!pile_t.empty() && !c.trop_grand) {
     auto [i, apres] = pile_t.back();
     pile_t.pop_back();
-    const noeud &n = arbre[i];
+    const noeud_arbre &n = arbre[i];
     if (!apres && !n.fils.empty()) {
       pile_t.push_back({i, true});
       for (size_t j = n.fils.size(); j-- > 0;) pile_t.push_back({n.fils[j], false});
       continue;
     }
-    int t = n.t;
+    int id = n.id;
     if (n.s == sorte::voir) {
-      out += "\\AxiomC{" + tt("voir " + std::to_string(t)) + "}\n";
+      c.ecrire("\\AxiomC{");
+      tt_texte(c, "voir " + c.nom(id));
+      c.ecrire("}\n");
       continue;
     }
-    if (hors_table(t) || vide(t)) {
-      out += "\\AxiomC{" + tt(ligne(t)) + "}\n";
+    etat e = c.etat_de(id);
+    if (e != etat::plein) {
+      c.ecrire("\\AxiomC{");
+      tt_texte(c, c.nom(id) + ": " + contexte::absence(e));
+      c.ecrire("}\n");
       continue;
     }
     if (n.s == sorte::coupe)
-      out += "\\AxiomC{$\\vdots$}\n";
+      c.ecrire("\\AxiomC{$\\vdots$}\n");
     else if (n.fils.empty())
-      out += "\\AxiomC{}\n";
-    std::string conclusion = std::to_string(t) + ": " + equation(t);
-    if (echouee(t)) conclusion += NOTE_ECHEC;
-    out += "\\RightLabel{" + tt(lettre(t)) + "}\n";
-    out += std::string(inference[n.fils.size()]) + "{" + tt(conclusion) + "}\n";
+      c.ecrire("\\AxiomC{}\n");
+    c.ecrire("\\RightLabel{");
+    tt_texte(c, c.lettre(id));
+    c.ecrire("}\n");
+    c.ecrire(std::string(inference[n.fils.size()]) + "{\\texttt{");
+    plume p(c);
+    p.texte(c.nom(id) + ": ");
+    p.equation(id);
+    if (c.echouee(id)) p.texte(NOTE_ECHEC);
+    c.ecrire("}}\n");
   }
-  return out + "\\end{prooftree}\n";
+  c.ecrire("\\end{prooftree}\n");
 }
 
 // ---- the distinct theorems of a derivation, for the steps and dot forms ----
@@ -331,7 +454,7 @@ struct graphe {
   std::vector<int> ordre;  // pre-order of first visits, roots first
 };
 
-graphe parcourir(const std::vector<int> &racines, const options_arbre &opt) {
+graphe parcourir(contexte &c, const std::vector<int> &racines) {
   graphe g;
   std::deque<int> file;
   for (int r : racines)
@@ -340,8 +463,8 @@ graphe parcourir(const std::vector<int> &racines, const options_arbre &opt) {
     int t = file.front();
     file.pop_front();
     long d = g.profondeur[t];
-    if (!sous_limite(d, opt)) continue;
-    for (int p : premisses_de(t))
+    if (!sous_limite(d, c.opt)) continue;
+    for (int p : c.premisses(t))
       if (g.profondeur.emplace(p, d + 1).second) file.push_back(p);
   }
   std::set<int> vu;
@@ -351,8 +474,8 @@ graphe parcourir(const std::vector<int> &racines, const options_arbre &opt) {
     pile_t.pop_back();
     if (!vu.insert(t).second) continue;
     g.ordre.push_back(t);
-    if (!sous_limite(g.profondeur[t], opt)) continue;
-    std::vector<int> p = premisses_de(t);
+    if (!sous_limite(g.profondeur[t], c.opt)) continue;
+    std::vector<int> p = c.premisses(t);
     for (size_t j = p.size(); j-- > 0;) pile_t.push_back(p[j]);
   }
   return g;
@@ -367,10 +490,10 @@ std::string colonne(const std::string &s, size_t largeur, bool droite) {
   return droite ? blancs + s : s + blancs;
 }
 
-std::string etapes(int racine, const options_arbre &opt) {
-  graphe g = parcourir({racine}, opt);
+void etapes(contexte &c, int racine) {
+  graphe g = parcourir(c, {racine});
   // Post-order of the same walk: every premiss gets its step before the
-  // theorem that uses it (a cycle of overwritten slots excepted).
+  // theorem that uses it.
   std::vector<int> rang;
   std::map<int, int> numero;
   std::set<int> vu;
@@ -385,21 +508,20 @@ std::string etapes(int racine, const options_arbre &opt) {
     }
     if (!vu.insert(t).second) continue;
     pile_t.push_back({t, true});
-    if (!developpe(g, t, opt)) continue;
-    std::vector<int> p = premisses_de(t);
+    if (!developpe(g, t, c.opt)) continue;
+    std::vector<int> p = c.premisses(t);
     for (size_t j = p.size(); j-- > 0;) pile_t.push_back({p[j], false});
   }
   struct rangee {
-    std::string etape, theoreme, premisses, regle, equation;
+    std::string etape, theoreme, premisses, regle;
+    int id;  // -2 for the heading
   };
-  std::vector<rangee> table{{"etape", "theoreme", "premisses", "regle", "equation"}};
+  std::vector<rangee> table{{"etape", "theoreme", "premisses", "regle", -2}};
   for (int t : rang) {
-    rangee r{std::to_string(numero[t]), std::to_string(t), "", "", ""};
-    if (hors_table(t) || vide(t)) {
-      r.equation = hors_table(t) ? "hors table" : "vide";
-    } else {
-      std::vector<int> p = premisses_de(t);
-      if (!p.empty() && !developpe(g, t, opt)) {
+    rangee r{std::to_string(numero[t]), c.nom(t), "", "", t};
+    if (c.etat_de(t) == etat::plein) {
+      std::vector<int> p = c.premisses(t);
+      if (!p.empty() && !developpe(g, t, c.opt)) {
         r.premisses = "...";
       } else {
         for (size_t j = 0; j < p.size(); j++) {
@@ -407,9 +529,7 @@ std::string etapes(int racine, const options_arbre &opt) {
           r.premisses += std::to_string(numero[p[j]]);
         }
       }
-      r.regle = lettre(t);
-      r.equation = equation(t);
-      if (echouee(t)) r.equation += NOTE_ECHEC;
+      r.regle = c.lettre(t);
     }
     table.push_back(r);
   }
@@ -420,72 +540,88 @@ std::string etapes(int racine, const options_arbre &opt) {
     l[2] = std::max(l[2], r.premisses.size());
     l[3] = std::max(l[3], r.regle.size());
   }
-  std::string out;
-  for (size_t i = 0; i < table.size(); i++) {
+  for (size_t i = 0; i < table.size() && !c.trop_grand; i++) {
     const rangee &r = table[i];
     bool tete = i == 0;
     std::string s = colonne(r.etape, l[0], !tete) + "  " + colonne(r.theoreme, l[1], !tete) + "  " +
-                    colonne(r.premisses, l[2], false) + "  " + colonne(r.regle, l[3], false) +
-                    "  " + r.equation;
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    out += s + '\n';
+                    colonne(r.premisses, l[2], false) + "  " + colonne(r.regle, l[3], false) + "  ";
+    if (tete) {
+      c.ecrire(s + "equation\n");
+      continue;
+    }
+    etat e = c.etat_de(r.id);
+    if (e != etat::plein) {
+      c.ecrire(s + contexte::absence(e) + "\n");
+      continue;
+    }
+    c.ecrire(s);
+    plume(c).equation(r.id);
+    if (c.echouee(r.id)) c.ecrire(NOTE_ECHEC);
+    c.ecrire("\n");
   }
-  return out;
 }
 
 // ---- Graphviz ----
 
-std::string dot(const std::vector<int> &racines, const options_arbre &opt) {
-  graphe g = parcourir(racines, opt);
-  std::string out =
+void dot(contexte &c, const std::vector<int> &racines) {
+  graphe g = parcourir(c, racines);
+  c.ecrire(
       "digraph preuve {\n"
       "  graph [ordering=out];\n"
-      "  node [shape=box, fontname=\"Courier\"];\n";
+      "  node [shape=box, fontname=\"Courier\"];\n");
   for (int t : g.ordre) {
-    std::string id = std::to_string(t);
-    std::string etiquette, style;
-    std::vector<int> p = premisses_de(t);
-    if (hors_table(t) || vide(t)) {
-      etiquette = dot_chaine(id + (hors_table(t) ? ": hors table" : ": vide"), "");
+    if (c.trop_grand) break;
+    std::string id = c.nom(t);
+    std::string style;
+    std::vector<int> p = c.premisses(t);
+    etat e = c.etat_de(t);
+    c.ecrire("  " + id + " [label=\"");
+    plume pl(c);
+    pl.debut = c.out.size() - 1;
+    if (e != etat::plein) {
+      c.ecrire(id + ": " + contexte::absence(e));
       style = ", style=dotted";
     } else {
-      etiquette = dot_chaine(id + ": " + lettre(t) + "\\n", equation(t));
-      if (echouee(t))
+      c.ecrire(id + ": " + c.lettre(t) + "\\n");
+      pl.equation(t);
+      if (c.echouee(t))
         style = ", color=red, fontcolor=red";
       else if (p.empty())
         style = ", style=rounded";
-      else if (!developpe(g, t, opt))
+      else if (!developpe(g, t, c.opt))
         style = ", style=dashed";
     }
-    out += "  " + id + " [label=" + etiquette + style + "];\n";
-    if (!developpe(g, t, opt)) continue;
-    for (int q : p) out += "  " + id + " -> " + std::to_string(q) + ";\n";
+    c.ecrire("\"" + style + "];\n");
+    if (!developpe(g, t, c.opt)) continue;
+    for (int q : p) c.ecrire("  " + id + " -> " + c.nom(q) + ";\n");
   }
-  return out + "}\n";
+  c.ecrire("}\n");
 }
 
 }  // namespace
 
-bool dessiner(const std::vector<int> &racines, const options_arbre &opt, std::string &out) {
-  equations.clear();
-  format_courant = opt.format;
-  tailles.clear();
-  total = 0;
-  trop_grand = false;
-  out.clear();
+bool dessiner(const relecture &r, const std::vector<int> &racines, const options_arbre &opt,
+              std::string &out) {
+  echappement e = opt.format == format_arbre::dot     ? echappement::dot
+                  : opt.format == format_arbre::latex ? echappement::latex
+                                                      : echappement::aucun;
+  contexte c(r, opt, e);
+  std::vector<int> ids;
+  for (int s : racines) ids.push_back(c.id_slot(s));
   if (opt.format == format_arbre::dot) {
-    out = dot(racines, opt);
+    dot(c, ids);
   } else {
-    for (size_t i = 0; i < racines.size(); i++) {
-      if (i) out += '\n';
+    for (size_t i = 0; i < ids.size(); i++) {
+      if (i) c.ecrire("\n");
       switch (opt.format) {
-        case format_arbre::texte: out += texte(racines[i], opt); break;
-        case format_arbre::etapes: out += etapes(racines[i], opt); break;
-        case format_arbre::latex: out += latex(racines[i], opt); break;
+        case format_arbre::texte: texte(c, ids[i]); break;
+        case format_arbre::etapes: etapes(c, ids[i]); break;
+        case format_arbre::latex: latex(c, ids[i]); break;
         case format_arbre::dot: break;
       }
     }
   }
-  if (trop_grand) out.clear();
-  return !trop_grand;
+  out.clear();
+  if (!c.trop_grand) out.swap(c.out);
+  return !c.trop_grand;
 }

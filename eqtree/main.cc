@@ -1,13 +1,14 @@
 // Command line of eqtree: the options, the theorem numbers, the replay of
-// the file and the drawing, written out only once it is whole.
+// the file through the prover's replay entry, and the drawing, written out
+// only once it is whole.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "eqprover.h"
 #include "eqtree.h"
 
 namespace {
@@ -138,20 +139,36 @@ int main(int argc, char **argv) {
     racines.push_back(static_cast<int>(n));
   }
 
-  std::string erreur;
-  if (!rejouer(fichier, erreur)) {
-    fprintf(stderr, "eqtree: %s\n", erreur.c_str());
+  std::error_code ec;
+  if (std::filesystem::is_directory(fichier, ec)) {
+    fprintf(stderr, "eqtree: %s: %s\n", fichier, strerror(EISDIR));
+    return 1;
+  }
+  FILE *f = fopen(fichier, "r");
+  if (!f) {
+    fprintf(stderr, "eqtree: %s: %s\n", fichier, strerror(errno));
+    return 1;
+  }
+  relecture r = rejouer(f, nullptr);  // silent: nothing the prover prints is formatted
+  bool lu = !ferror(f);
+  fclose(f);
+  if (!lu) {
+    fprintf(stderr, "eqtree: %s: read error\n", fichier);
+    return 1;
+  }
+  if (r.debordement) {
+    fprintf(stderr, "eqtree: %s: the expression table overflowed during the replay\n", fichier);
     return 1;
   }
   for (int t : racines) {
-    if (!valide(t)) {
+    if (r.dernier[t] < 0) {
       fprintf(stderr, "eqtree: theorem %d is empty after the replay of %s\n", t, fichier);
       return 1;
     }
   }
 
   std::string dessin;
-  if (!dessiner(racines, opt, dessin)) {
+  if (!dessiner(r, racines, opt, dessin)) {
     fprintf(stderr,
             "eqtree: the equations of this drawing would take more than %llu MiB; "
             "--depth draws less of it\n",

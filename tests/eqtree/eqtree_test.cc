@@ -1,68 +1,75 @@
-// eqtree unit tests: slots that a replay cannot make (a premiss that is
-// empty or outside the table, a chain as long as the table), and the replay
-// itself.
+// eqtree unit tests: the prover's replay entry (its sink, its record of
+// theorems, no file written, the overflow as a value), and drawings of
+// records that a replay cannot make (a premiss that is empty or outside the
+// table, a chain as long as the table, equations longer than a TeX line).
 #include "eqtree.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-
-#include "eqprover.h"
 
 namespace {
 
 const int X = atome('x');
 
-// Slot t as rule r with premisses p, stating x = x.
-void poser_brut(int t, char r, std::initializer_list<int> p) {
-  s_theoreme th{};
-  th.regle = r;
-  th.n_premisses = static_cast<signed char>(p.size());
-  int i = 1;
-  for (int q : p) th.premisses[i++] = static_cast<int16_t>(q);
-  th.gauche = th.droite = static_cast<int16_t>(X);
-  poser(t, th);
-}
+// A replay's record written by hand: each write names its premisses by
+// slot, and takes as sources the writes that hold them now.
+struct fabrique {
+  relecture r;
+  fabrique() { r.dernier.assign(N_THEOREMES, -1); }
+  int ap(int f, int a) {
+    r.noeuds.push_back({static_cast<int16_t>(f), static_cast<int16_t>(a)});
+    return static_cast<int>(r.noeuds.size()) - 1;
+  }
+  void poser(int t, char regle, std::initializer_list<int> p, int g = X, int d = X) {
+    ecriture e{t, regle, static_cast<int>(p.size()), {-1, -1, -1}, g, d, -1, {-1, -1, -1}};
+    int i = 0;
+    for (int q : p) {
+      e.premisses[i] = q;
+      e.sources[i++] = dans_table(q) ? r.dernier[q] : -1;
+    }
+    r.dernier[t] = static_cast<int>(r.ecritures.size());
+    r.ecritures.push_back(e);
+  }
+};
 
-std::string dessin(int t, format_arbre f, bool ascii = false) {
+std::string dessin(const relecture &r, int t, format_arbre f, bool ascii = false) {
   options_arbre opt;
   opt.format = f;
   opt.ascii = ascii;
   std::string out;
-  EXPECT_TRUE(dessiner({t}, opt, out));
+  EXPECT_TRUE(dessiner(r, {t}, opt, out));
   return out;
 }
 
 // A premiss that names an empty slot or no slot at all is drawn as such, in
 // every format, and the theorems around it are still drawn.
 TEST(Eqtree, PremissEmptyOrOutsideTheTable) {
-  init();
-  poser_brut(1, 'A', {});
-  poser_brut(2, 'a', {7, 3000});
-  poser_brut(3, 't', {1, 2});
-  EXPECT_EQ(dessin(3, format_arbre::texte, true),
+  fabrique b;
+  b.poser(1, 'A', {});
+  b.poser(2, 'a', {7, 3000});
+  b.poser(3, 't', {1, 2});
+  EXPECT_EQ(dessin(b.r, 3, format_arbre::texte, true),
             "3: t 1 2 -> x = x\n"
             "|-- 1: A -> x = x\n"
             "`-- 2: a 7 3000 -> x = x\n"
             "    |-- 7: vide\n"
             "    `-- 3000: hors table\n");
-  EXPECT_EQ(dessin(3, format_arbre::etapes),
+  EXPECT_EQ(dessin(b.r, 3, format_arbre::etapes),
             "etape  theoreme  premisses  regle  equation\n"
             "    1         1             A      x = x\n"
             "    2         7                    vide\n"
             "    3      3000                    hors table\n"
             "    4         2  2 3        a      x = x\n"
             "    5         3  1 4        t      x = x\n");
-  std::string dot = dessin(3, format_arbre::dot);
+  std::string dot = dessin(b.r, 3, format_arbre::dot);
   EXPECT_NE(dot.find("  7 [label=\"7: vide\", style=dotted];\n"), std::string::npos) << dot;
   EXPECT_NE(dot.find("  3000 [label=\"3000: hors table\", style=dotted];\n"), std::string::npos);
   EXPECT_NE(dot.find("  2 -> 7;\n  2 -> 3000;\n"), std::string::npos);
-  std::string tex = dessin(3, format_arbre::latex);
+  std::string tex = dessin(b.r, 3, format_arbre::latex);
   EXPECT_NE(tex.find("\\AxiomC{\\texttt{7: vide}}\n\\AxiomC{\\texttt{3000: hors table}}\n"
                      "\\RightLabel{\\texttt{a}}\n\\BinaryInfC{\\texttt{2: x = x}}\n"),
             std::string::npos)
@@ -72,21 +79,21 @@ TEST(Eqtree, PremissEmptyOrOutsideTheTable) {
 // A chain through the whole table is walked without recursion: every
 // theorem is drawn, the deepest 2999 levels down.
 TEST(Eqtree, ChainAsLongAsTheTable) {
-  init();
-  poser_brut(0, 'A', {});
-  for (int t = 1; t < N_THEOREMES; t++) poser_brut(t, 's', {t - 1});
-  std::string text = dessin(N_THEOREMES - 1, format_arbre::texte, true);
+  fabrique b;
+  b.poser(0, 'A', {});
+  for (int t = 1; t < N_THEOREMES; t++) b.poser(t, 's', {t - 1});
+  std::string text = dessin(b.r, N_THEOREMES - 1, format_arbre::texte, true);
   std::string last = std::string(4 * (N_THEOREMES - 2), ' ') + "`-- 0: A -> x = x\n";
   ASSERT_GE(text.size(), last.size());
   EXPECT_EQ(text.substr(text.size() - last.size()), last);
-  std::string tex = dessin(N_THEOREMES - 1, format_arbre::latex);
+  std::string tex = dessin(b.r, N_THEOREMES - 1, format_arbre::latex);
   std::string axiome = "\\begin{prooftree}\n\\AxiomC{}\n\\RightLabel{\\texttt{A}}\n";
   std::string fin =
       "\\RightLabel{\\texttt{s}}\n\\UnaryInfC{\\texttt{2999: x = x}}\n\\end{prooftree}\n";
   EXPECT_EQ(tex.substr(0, axiome.size()), axiome);
   ASSERT_GE(tex.size(), fin.size());
   EXPECT_EQ(tex.substr(tex.size() - fin.size()), fin);
-  std::string steps = dessin(N_THEOREMES - 1, format_arbre::etapes);
+  std::string steps = dessin(b.r, N_THEOREMES - 1, format_arbre::etapes);
   EXPECT_NE(steps.find("\n 3000      2999  2999       s      x = x\n"), std::string::npos);
 }
 
@@ -96,17 +103,17 @@ TEST(Eqtree, ChainAsLongAsTheTable) {
 // and no escape is cut.  The left side of theorem 1 ends where the blank
 // before "=" would begin a line, the one of theorem 2 is all escapes.
 TEST(Eqtree, LatexLongEquationsBrokenIntoLines) {
-  init();
   for (int t : {1, 2}) {
+    fabrique b;
     int a = t == 1 ? X : atome('%');
     int gauche = a;
-    for (int i = 0; i < (t == 1 ? 498 : 600); i++) gauche = ap(a, gauche);
-    s_theoreme th{};
-    th.regle = 'A';
-    th.gauche = static_cast<int16_t>(gauche);
-    th.droite = static_cast<int16_t>(a);
-    poser(t, th);
-    std::string tex = dessin(t, format_arbre::latex);
+    std::string prefixe(1, static_cast<char>(a & 0xFF));
+    for (int i = 0; i < (t == 1 ? 498 : 600); i++) {
+      prefixe = "-" + std::string(1, static_cast<char>(a & 0xFF)) + prefixe;
+      gauche = b.ap(a, gauche);
+    }
+    b.poser(t, 'A', {}, gauche, a);
+    std::string tex = dessin(b.r, t, format_arbre::latex);
     std::string joint;
     size_t plus_longue = 0;
     for (size_t i = 0; i < tex.size();) {
@@ -121,13 +128,9 @@ TEST(Eqtree, LatexLongEquationsBrokenIntoLines) {
         joint += l + '\n';
       i = fin + 1;
     }
-    std::string e = forme_prefixe(gauche) + " = " + forme_prefixe(a);
-    std::string attendu = std::to_string(t) + ": " + e;
-    if (t == 2) {
-      attendu.clear();
-      for (char c : std::to_string(t) + ": " + e)
-        attendu += c == '%' ? std::string("\\%") : std::string(1, c);
-    }
+    std::string attendu;
+    for (char c : std::to_string(t) + ": " + prefixe + " = " + std::string(1, a & 0xFF))
+      attendu += c == '%' ? std::string("\\%") : std::string(1, c);
     EXPECT_NE(joint.find("\\UnaryInfC{\\texttt{" + attendu + "}}\n"), std::string::npos)
         << "theorem " << t;
     EXPECT_LE(plus_longue, 1030u) << "theorem " << t;
@@ -135,27 +138,66 @@ TEST(Eqtree, LatexLongEquationsBrokenIntoLines) {
   }
 }
 
-// The replay runs the file's commands, writes nothing of the prover's on
-// the standard output and leaves no map file in the folder.
-TEST(Eqtree, ReplayIsSilentAndLeavesNoMap) {
+// The replay entry: what the prover prints goes into the sink, byte for
+// byte as eqprover prints it after its banner; no file is written (neither
+// the save nor the map); every write of a slot is recorded in order, a copy
+// with the slot it read, each premiss with the write that held it then.
+TEST(Replay, SinkRecordAndNoFile) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("eqtree-test-" + std::to_string(getpid()));
   fs::create_directories(dir);
   fs::path garde = fs::current_path();
   fs::current_path(dir);
-  std::ofstream("list") << "d 4 A = x x\nd 5 s 4\nt 5\n";
-  std::string erreur;
-  testing::internal::CaptureStdout();
-  bool ok = rejouer("list", erreur);
-  std::string imprime = testing::internal::GetCapturedStdout();
-  bool carte = fs::exists("eqp.map");
+  sortie_texte sortie;
+  relecture r;
+  bool ok = rejouer_octets("d 4 A = x x\nd 5 s 4\nt 5\n> 6\nd 4 A = y y\ns list\nq\nd 7 s 4\n",
+                           &sortie, r);
+  bool fichiers = !fs::is_empty(dir);
   fs::current_path(garde);
   fs::remove_all(dir);
-  ASSERT_TRUE(ok) << erreur;
-  EXPECT_EQ(imprime, "");
-  EXPECT_FALSE(carte);
-  EXPECT_TRUE(valide(5));
-  EXPECT_EQ(dessin(5, format_arbre::texte, true), "5: s 4 -> x = x\n`-- 4: A -> x = x\n");
+  ASSERT_TRUE(ok);
+  EXPECT_FALSE(fichiers);
+  static const char attendu[] =
+      "d 4: A = x x -> x\0 = x\0.\n"  // d prints the theorem, t shows it; the copy is quiet
+      "d 5: s 4 -> x = x ; x\0 = x\0.\n"
+      "d 5: s 4 -> x = x ; x\0 = x\0.\n"
+      "d 4: A = y y -> y\0 = y\0.\n";
+  EXPECT_EQ(sortie.texte, std::string(attendu, sizeof attendu - 1));
+  EXPECT_FALSE(r.debordement);
+  ASSERT_EQ(r.ecritures.size(), 4u);  // 4, 5, the copy into 6, 4 again; q ends before 7
+  const ecriture &copie = r.ecritures[2];
+  EXPECT_EQ(copie.slot, 6);
+  EXPECT_EQ(copie.copie_de, 5);
+  EXPECT_EQ(copie.regle, 's');
+  EXPECT_EQ(copie.premisses[0], 4);
+  EXPECT_EQ(copie.sources[0], 0);  // the first theorem 4, not the one that replaced it
+  EXPECT_EQ(r.dernier[4], 3);
+  EXPECT_EQ(r.dernier[7], -1);
+}
+
+// A silent replay formats nothing: thirty doubling axioms, whose last side
+// prints as 2^31 bytes, take no time; the overflow of the expression table
+// is a value, with what the prover printed up to it.
+TEST(Replay, SilentAndOverflow) {
+  std::string doublage = "F 70\nd 1 A = x x\n";
+  for (int t = 2; t <= 30; t++)
+    doublage += "d " + std::to_string(t) + " A = -<" + std::to_string(t - 1) + "<" +
+                std::to_string(t - 1) + " x\n";
+  relecture r;
+  ASSERT_TRUE(rejouer_octets(doublage, nullptr, r));
+  EXPECT_EQ(r.dernier[30], 29);
+  // Sharing off: each line makes one node, the 1501st line one too many.
+  std::string plein = "F 0\n";
+  for (int i = 0; i <= N_PAIRES; i++) plein += "d 1 A = -xx x\n";
+  sortie_texte sortie;
+  ASSERT_TRUE(rejouer_octets(plein + "d 2 A = x x\n", &sortie, r));
+  EXPECT_TRUE(r.debordement);
+  static const char attendu[] =
+      "Debordement de la table des expressions\n"
+      "d 1: A = -xx x -> (x\0 x\0) = x\0.\n";
+  EXPECT_EQ(sortie.texte, std::string(attendu, sizeof attendu - 1));
+  EXPECT_EQ(r.ecritures.size(), static_cast<size_t>(N_PAIRES));
+  EXPECT_EQ(r.dernier[2], -1);  // the replay ended at the overflow
 }
 
 }  // namespace
