@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string_view>
 
 #include "eqcheck.h"
 
@@ -14,12 +15,13 @@ struct entry {
   long line = 0;
   int number = 0;
   char rule = 0;
-  int count = 0;             // premisses given
-  long premisses[3] = {};    // as written, held at +-LONG_MAX/2 when larger
-  term left = 0, right = 0;  // the recorded equation
-  bool readable = false;     // false: a malformed line, its equation unknown
-  bool step_holds = false;   // its own step follows (premisses aside)
-  bool holds = false;        // it and everything under it hold
+  int count = 0;                // premisses given
+  long premisses[3] = {};       // their values, held at +-LONG_MAX/2 when larger
+  std::string_view written[3];  // and as written, for the messages
+  term left = 0, right = 0;     // the recorded equation
+  bool readable = false;        // false: a malformed line, its equation unknown
+  bool step_holds = false;      // its own step follows (premisses aside)
+  bool holds = false;           // it and everything under it hold
 };
 
 // Premiss counts of the rule letters; -1 for a letter that names no rule.
@@ -40,6 +42,11 @@ int premiss_count(unsigned char r) {
   }
 }
 
+// A number as written, cut after 40 digits.
+std::string shown(std::string_view number) {
+  return number.size() <= 40 ? std::string(number) : std::string(number.substr(0, 40)) + "...";
+}
+
 std::string plural(long n, const char *one, const char *many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -48,7 +55,8 @@ std::string plural(long n, const char *one, const char *many) {
 struct line_reader {
   const std::string &text;
   size_t begin, end, pos;
-  std::string why;  // empty while the line reads well
+  std::string why;        // empty while the line reads well
+  std::string_view last;  // the last number read, as written
 
   bool fail(const std::string &what) {
     if (why.empty()) why = "column " + std::to_string(pos - begin + 1) + ": " + what;
@@ -71,6 +79,7 @@ struct line_reader {
     for (; p < end && text[p] >= '0' && text[p] <= '9'; p++)
       n = std::min(n * 10 + (text[p] - '0'), LONG_MAX / 2);
     v = minus ? -n : n;
+    last = std::string_view(text).substr(pos, p - pos);
     pos = p;
     return true;
   }
@@ -96,7 +105,7 @@ struct line_reader {
 // e.number set, once the number was read.
 bool read_line(term_store &s, const std::string &text, size_t begin, size_t end, entry &e,
                bool &has_number, std::string &why) {
-  line_reader r{text, begin, end, begin, {}};
+  line_reader r{text, begin, end, begin, {}, {}};
   has_number = false;
   long n;
   if (!r.literal("d ", "a theorem line, \"d N: ...\"")) goto bad;
@@ -105,7 +114,8 @@ bool read_line(term_store &s, const std::string &text, size_t begin, size_t end,
     goto bad;
   }
   if (n < 0 || n >= N_SLOTS) {
-    r.fail("theorem number " + std::to_string(n) + " is outside 0 to 2999");
+    r.pos -= r.last.size();
+    r.fail("theorem number " + shown(r.last) + " is outside 0 to 2999");
     goto bad;
   }
   e.number = static_cast<int>(n);
@@ -138,11 +148,13 @@ bool read_line(term_store &s, const std::string &text, size_t begin, size_t end,
         long p;
         if (!r.number(p)) break;
         if (e.count == k) {
+          r.pos -= r.last.size();
           r.fail("rule " + std::string(1, e.rule) + " takes " + plural(k, "premiss", "premisses") +
                  ", more are written");
           goto bad;
         }
         e.premisses[e.count] = p;
+        e.written[e.count] = r.last;
         if (!r.literal(" ", "a space after the premiss")) goto bad;
       }
       if (e.count < k) {
@@ -218,7 +230,7 @@ std::string check_step(term_store &s, const entry &e, const entry *const p[3]) {
   }
   std::string by = std::string("by ") + e.rule + " ";
   if (l == e.left && r == e.right) return "";
-  if (l != e.left && r != e.right)
+  if (!note.empty() || (l != e.left && r != e.right))
     return by + "it is " + prefix_form(s, l) + " = " + prefix_form(s, r) + note;
   if (l != e.left)
     return by + "its left side is " + prefix_form(s, l) + ", not " + prefix_form(s, e.left) + note;
@@ -228,7 +240,7 @@ std::string check_step(term_store &s, const entry &e, const entry *const p[3]) {
 // "theorem N (R p... -> l = r)", how a fault names its theorem.
 std::string named(const term_store &s, const entry &e) {
   std::string t = "theorem " + std::to_string(e.number) + " (" + e.rule + " ";
-  for (int i = 0; i < e.count; i++) t += std::to_string(e.premisses[i]) + " ";
+  for (int i = 0; i < e.count; i++) t += shown(e.written[i]) + " ";
   return t + "-> " + prefix_form(s, e.left) + " = " + prefix_form(s, e.right) + ")";
 }
 
@@ -288,7 +300,7 @@ check_report check_list(const std::string &name, const std::string &text,
     for (int i = 0; i < e.count && why.empty(); i++) {
       int j = premiss_entry(e.premisses[i]);
       if (j < 0)
-        why = "premiss " + std::to_string(e.premisses[i]) + " is not in the list";
+        why = "premiss " + shown(e.written[i]) + " is not in the list";
       else if (!list[j].readable)
         usable = false;  // its own malformed line is the fault
       else
@@ -426,7 +438,7 @@ check_report check_list(const std::string &name, const std::string &text,
   std::vector<int> derived;
   long axioms = 0, holding = 0;
   for (size_t v = 0; v < n; v++) {
-    if (list[v].rule == 'A' && list[v].readable)
+    if (list[v].rule == 'A')
       axioms++;
     else
       derived.push_back(static_cast<int>(v));

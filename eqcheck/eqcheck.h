@@ -50,7 +50,7 @@ std::string prefix_form(const term_store &s, term t, size_t limit = 160);
 
 // Whether text at pos holds the parenthesised form of t ("(f a)", every
 // atom its byte then NUL, or 0x7F after a byte of 0x80 or more); pos moves
-// past it when it does.
+// past it when it does, and to the first byte that differs when not.
 bool match_parenthesised(const term_store &s, term t, const std::string &text, size_t &pos);
 
 // Whether x occurs in r (x is r, or is inside it).

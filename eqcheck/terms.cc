@@ -91,7 +91,10 @@ bool match_parenthesised(const term_store &s, term t, const std::string &text, s
   std::vector<term> todo{t};
   size_t p = pos;
   auto want = [&](unsigned char c) {
-    if (p >= text.size() || static_cast<unsigned char>(text[p]) != c) return false;
+    if (p >= text.size() || static_cast<unsigned char>(text[p]) != c) {
+      pos = p;
+      return false;
+    }
     p++;
     return true;
   };
