@@ -9,7 +9,8 @@ and every file the folder holds afterwards.  A save writes a new file beside
 the one it replaces and renames it over the old one only once the whole
 list is written; links, other files, modes, owners and hard links are kept
 as the cases below say; a name the user could not open for writing is
-refused as a plain open refuses it.  The cases that need an unprivileged
+refused as a plain open refuses it; extended attributes and the ACL are
+kept.  The cases that need an unprivileged
 user run as `nobody` when the test runs as root, and those that need root
 (keeping another user's ownership) are skipped with a message otherwise.
 Where strace may trace the prover, it also shows how each new file is
@@ -299,6 +300,72 @@ def case_owner_kept(program):
         check("owner", "theirs", s.read("theirs"), saved(AXIOMS))
 
 
+ACL = "system.posix_acl_access"
+
+
+def attributes(path):
+    """Every extended attribute of a file (its ACL included), by name."""
+    return {n: os.getxattr(path, n) for n in os.listxattr(path)}
+
+
+def case_attributes_kept(program, tools, strace):
+    """A replaced file keeps its ACL and its other extended attributes, and
+    its mode (whose group bits are the ACL's mask); a new file in a folder
+    with a default ACL gets none the old file lacked.  Where an attribute
+    cannot be copied the list is written in place, so that it keeps them."""
+    setfacl, setfattr = tools
+    with Scratch() as s:
+        s.write("list", b"old\n", 0o640)
+        s.write("plain", b"old\n", 0o644)
+        os.mkdir(s.p("shared"))
+        s.write("shared/plain", b"old\n", 0o644)
+        subprocess.run([setfacl, "-m", "u:daemon:rw", s.p("list")], check=True)
+        subprocess.run([setfattr, "-n", "user.note", "-v", "kept", s.p("list")], check=True)
+        subprocess.run([setfacl, "-d", "-m", "u:daemon:rwx", s.p("shared")], check=True)
+        want = attributes(s.p("list"))
+        mode = os.stat(s.p("list")).st_mode
+        inode = os.stat(s.p("list")).st_ino
+        check("attributes", "set up", sorted(want), [ACL, "user.note"])
+        proc = run(program, s, session(AXIOMS, b"s list", b"s shared/plain"))
+        check_run("attributes", proc, BANNER + echoed(AXIOMS), 0)
+        check("attributes", "list", s.read("list"), saved(AXIOMS))
+        check("attributes", "list replaced", os.stat(s.p("list")).st_ino != inode, True)
+        check("attributes", "attributes of list", attributes(s.p("list")), want)
+        check("attributes", "mode of list", os.stat(s.p("list")).st_mode, mode)
+        check("attributes", "attributes of shared/plain", attributes(s.p("shared/plain")), {})
+        check("attributes", "mode of shared/plain",
+              stat.S_IMODE(os.stat(s.p("shared/plain")).st_mode), 0o644)
+        check("attributes", "folder", s.names(), ["eqp.map", "list", "plain", "shared"])
+        check("attributes", "shared", s.names("shared"), ["plain"])
+        if not strace:
+            SKIPS.append("attributes that cannot be copied: no strace that may trace")
+            return
+        inode = os.stat(s.p("list")).st_ino
+        wrap = [strace, "-o", os.devnull, "-e", "trace=fsetxattr",
+                "-e", "inject=fsetxattr:error=EPERM"]
+        proc = run(program, s, session([(3, b"z")], b"s list"), wrap=wrap)
+        check_run("attribute not copied", proc, BANNER + echoed([(3, b"z")]), 0)
+        check("attribute not copied", "list", s.read("list"), saved([(3, b"z")]))
+        check("attribute not copied", "in place", os.stat(s.p("list")).st_ino, inode)
+        check("attribute not copied", "attributes", attributes(s.p("list")), want)
+        check("attribute not copied", "folder", s.names(), ["eqp.map", "list", "plain", "shared"])
+
+
+def acl_tools():
+    """setfacl and setfattr where they work on the scratch folders' file
+    system, else None."""
+    tools = shutil.which("setfacl"), shutil.which("setfattr")
+    if not all(tools):
+        return None
+    with Scratch() as s:
+        s.write("probe", b"")
+        for command in ([tools[0], "-m", "u:daemon:r", s.p("probe")],
+                        [tools[1], "-n", "user.probe", "-v", "1", s.p("probe")]):
+            if subprocess.run(command, capture_output=True).returncode != 0:
+                return None
+    return tools
+
+
 # System calls as strace names them: the opens and the renames of each
 # architecture's C library.
 OPENS = "/^open(at2?)?$"
@@ -383,6 +450,11 @@ def main():
                   lambda p: case_new_file_made_safely(p, strace)]
     else:
         SKIPS.append("failed sync and rename, how new files are made: no strace that may trace")
+    tools = acl_tools()
+    if tools:
+        cases.append(lambda p: case_attributes_kept(p, tools, strace))
+    else:
+        SKIPS.append("attributes: setfacl and setfattr (Debian acl, attr) missing or refused here")
     if os.geteuid() == 0:
         cases.append(case_owner_kept)
     else:
