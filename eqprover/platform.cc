@@ -10,8 +10,8 @@
 #endif
 
 #include <cerrno>
-#include <csignal>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -178,7 +178,9 @@ bool copier_attributs(int fd) {
   return true;
 }
 #else
-bool copier_attributs(int) { return true; }
+bool copier_attributs(int) {
+  return true;
+}
 #endif
 
 // What a save onto an existing file writes: a new file beside it, or the
@@ -192,7 +194,9 @@ constexpr int REFUS = -2;  // errno set
 // failure (no space, no inode, a quota, a name too long, a failing disk)
 // refuses the save, so that the old list is never cut short by a write
 // that will fail the same way.
-bool refus_du_dossier(int e) { return e == EACCES || e == EPERM || e == EROFS; }
+bool refus_du_dossier(int e) {
+  return e == EACCES || e == EPERM || e == EROFS;
+}
 
 void abandonner(int fd) {
   close(fd);
