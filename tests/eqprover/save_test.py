@@ -18,6 +18,7 @@ created and makes a sync or a rename fail; without it those cases are
 skipped with a message.
 """
 
+import errno
 import os
 import resource
 import shutil
@@ -199,6 +200,22 @@ def case_modes(program):
               True)
         check("modes", "mode of fresh", stat.S_IMODE(os.stat(s.p("fresh")).st_mode), 0o640)
         check("modes", "folder", s.names(), ["eqp.map", "fresh", "private"])
+
+
+def case_long_name(program):
+    """A file whose name is near the longest a folder holds (reached through
+    a link, as a name typed is shorter) is still replaced whole: the new
+    file's name is cut to fit."""
+    name = "n" * 250
+    with Scratch() as s:
+        s.write(name, b"old\n")
+        os.symlink(name, s.p("short"))
+        inode = os.stat(s.p(name)).st_ino
+        proc = run(program, s, session(AXIOMS, b"s short"))
+        check_run("long name", proc, BANNER + echoed(AXIOMS), 0)
+        check("long name", "list", s.read(name), saved(AXIOMS))
+        check("long name", "replaced", os.stat(s.p(name)).st_ino != inode, True)
+        check("long name", "folder", s.names(), ["eqp.map", name, "short"])
 
 
 def case_hard_links(program):
@@ -387,6 +404,70 @@ def case_failed_steps(program, strace):
             check(what, "folder", s.names(), ["eqp.map", "list"])
 
 
+def create_number(program, strace, setup, name):
+    """The system call that creates the new file of `s name` in the session
+    below, and its rank among the calls of that name (strace's `when`)."""
+    with Scratch() as s:
+        setup(s)
+        log = s.p("log")
+        run(program, s, session(AXIOMS, b"s " + name.encode()),
+            wrap=[strace, "-o", log, "-e", "trace=" + OPENS])
+        calls = {}
+        with open(log) as f:
+            for line in f:
+                call = line.split("(")[0]
+                calls[call] = calls.get(call, 0) + 1
+                if '"' in line and os.path.basename(line.split('"')[1]).startswith(
+                        "." + name + ".") and "O_EXCL" in line:
+                    return call, calls[call]
+    raise OSError("no new file for %s in the trace" % name)
+
+
+# (errno, written in place): where the folder refuses a new file by
+# permission or a read-only file system, the list is written in place;
+# every other failure to make the new file refuses the save.
+CREATE_ERRORS = [("EACCES", True), ("EPERM", True), ("EROFS", True), ("ENOSPC", False),
+                 ("EDQUOT", False), ("ENAMETOOLONG", False), ("EIO", False), ("EMFILE", False),
+                 ("ENOMEM", False), ("EINTR", False)]
+
+
+def case_failed_create(program, strace):
+    """A new file that cannot be made never truncates the old list: each
+    errno of the table, injected at the create, writes in place or refuses
+    with the system's reason, the old list whole and the session going on."""
+    def setup(s):
+        s.write("list", b"old list\n" * 100)
+
+    call, when = create_number(program, strace, setup, "list")
+    for name, in_place in CREATE_ERRORS:
+        what = "create fails with " + name
+        with Scratch() as s:
+            setup(s)
+            inode = os.stat(s.p("list")).st_ino
+            wrap = [strace, "-o", os.devnull, "-e", "trace=" + call,
+                    "-e", "inject=%s:error=%s:when=%d" % (call, name, when)]
+            proc = run(program, s, session(AXIOMS, b"s list", b"d 3 A = z z"), wrap=wrap)
+            if in_place:
+                check_run(what, proc, BANNER + echoed(AXIOMS) + theorem(3, b"z"), 0)
+                check(what, "list", s.read("list"), saved(AXIOMS))
+                check(what, "list in place", os.stat(s.p("list")).st_ino, inode)
+            else:
+                check_run(what, proc,
+                          BANNER + echoed(AXIOMS) + b"Erreur fopen list\n" + theorem(3, b"z"), 1,
+                          b"fopen: %s\n" % os.strerror(getattr(errno, name)).encode())
+                check(what, "list", s.read("list"), b"old list\n" * 100)
+            check(what, "folder", s.names(), ["eqp.map", "list"])
+    # A list saved for the first time: nothing is made when the create fails.
+    call, when = create_number(program, strace, lambda s: None, "fresh")
+    with Scratch() as s:
+        wrap = [strace, "-o", os.devnull, "-e", "trace=" + call,
+                "-e", "inject=%s:error=ENOSPC:when=%d" % (call, when)]
+        proc = run(program, s, session(AXIOMS, b"s fresh"), wrap=wrap)
+        check_run("new file, no space", proc, BANNER + echoed(AXIOMS) + b"Erreur fopen fresh\n",
+                  1, b"fopen: No space left on device\n")
+        check("new file, no space", "folder", s.names(), ["eqp.map"])
+
+
 def case_new_file_made_safely(program, strace):
     """Each new file is made beside the file it replaces (the link's target),
     exclusively, never through a link, with its final mode from the start."""
@@ -438,7 +519,7 @@ def user_works(program, user):
 def main():
     program = os.path.abspath(sys.argv[1])
     cases = [case_user_tmp_file_kept, case_tmp_link_not_followed, case_links, case_link_loop,
-             case_modes, case_hard_links, case_file_size_limit]
+             case_modes, case_long_name, case_hard_links, case_file_size_limit]
     user = unprivileged()
     if user_works(program, user):
         cases.append(lambda p: case_permissions(p, user))
@@ -446,7 +527,7 @@ def main():
         SKIPS.append("permissions: the program cannot run as user %d here" % user)
     strace = strace_works()
     if strace:
-        cases += [lambda p: case_failed_steps(p, strace),
+        cases += [lambda p: case_failed_steps(p, strace), lambda p: case_failed_create(p, strace),
                   lambda p: case_new_file_made_safely(p, strace)]
     else:
         SKIPS.append("failed sync and rename, how new files are made: no strace that may trace")
