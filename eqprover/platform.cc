@@ -226,7 +226,21 @@ int temporaire_pour(const struct stat &st) {
   return fd;
 }
 
-}  // namespace
+// While a save writes, a broken pipe is a failed write like any other (a
+// named pipe whose reader has gone must not end the session); the
+// disposition the program had is restored after it.
+struct sigaction pipe_avant;
+
+void proteger() {
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &pipe_avant);
+}
+
+void liberer() {
+  sigaction(SIGPIPE, &pipe_avant, nullptr);
+}
 
 // A save writes beside the file it replaces and renames its file over it
 // once the whole list is written, as careful editors do.  A link is not
@@ -238,7 +252,7 @@ int temporaire_pour(const struct stat &st) {
 // could not be kept.  Whatever a plain open of NAME would refuse is refused
 // with the same errno, and so is a new file that cannot be made for any
 // other reason than permission (see refus_du_dossier).
-FILE *ouvrir_sauvegarde(const char *nom) {
+FILE *ouvrir(const char *nom) {
   cible = nom;
   temporaire.clear();
   if (!resoudre(&cible)) return nullptr;
@@ -272,7 +286,7 @@ FILE *ouvrir_sauvegarde(const char *nom) {
   return f;
 }
 
-bool fermer_sauvegarde(FILE *f) {
+bool fermer(FILE *f) {
   bool ok = !ferror(f);
   ok = fflush(f) == 0 && ok;
   if (!temporaire.empty()) ok = fsync(fileno(f)) == 0 && ok;
@@ -281,5 +295,24 @@ bool fermer_sauvegarde(FILE *f) {
   if (ok) ok = rename(temporaire.c_str(), cible.c_str()) == 0;
   if (!ok) unlink(temporaire.c_str());
   temporaire.clear();
+  return ok;
+}
+
+}  // namespace
+
+FILE *ouvrir_sauvegarde(const char *nom) {
+  proteger();
+  FILE *f = ouvrir(nom);
+  if (!f) {
+    int e = errno;
+    liberer();
+    errno = e;
+  }
+  return f;
+}
+
+bool fermer_sauvegarde(FILE *f) {
+  bool ok = fermer(f);
+  liberer();
   return ok;
 }

@@ -26,6 +26,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import threading
 
 BANNER = b"Demonstration de theoremes de logique combinatoire\n"
 NOBODY = 65534  # uid of nobody, gid of nogroup on Debian
@@ -241,6 +242,30 @@ def case_file_size_limit(program):
                   BANNER + echoed(many) + b"Erreur fclose list\n" + theorem(50, b"z"), 1)
         check("file size", "list", s.read("list"), b"old\n")
         check("file size", "folder", s.names(), ["eqp.map", "list"])
+
+
+def case_broken_pipe(program):
+    """A named pipe whose reader has gone is a failed save, not the end of
+    the session: the list (more than a pipe holds) meets a reader that takes
+    one byte and leaves."""
+    side = b"-" * 99 + b"x" * 100
+    lines = [b"d %d A = %s %s" % (n, side, side) for n in range(1, 101)]
+    with Scratch() as s:
+        ref = run(program, s, b"\n".join(lines + [b"s list", b"d 200 A = z z"]) + b"\n")
+        check("broken pipe", "the list fills a pipe", len(s.read("list")) > 2 * 65536, True)
+        os.mkfifo(s.p("pipe"))
+
+        def reader():
+            with open(s.p("pipe"), "rb") as f:
+                f.read(1)
+
+        thread = threading.Thread(target=reader, daemon=True)
+        thread.start()
+        proc = run(program, s, b"\n".join(lines + [b"s pipe", b"d 200 A = z z"]) + b"\n")
+        thread.join(60)
+        check_run("broken pipe", proc,
+                  ref.stdout[:-len(theorem(200, b"z"))] + b"Erreur fclose pipe\n" +
+                  theorem(200, b"z"), 1)
 
 
 def case_permissions(program, user):
@@ -519,7 +544,7 @@ def user_works(program, user):
 def main():
     program = os.path.abspath(sys.argv[1])
     cases = [case_user_tmp_file_kept, case_tmp_link_not_followed, case_links, case_link_loop,
-             case_modes, case_long_name, case_hard_links, case_file_size_limit]
+             case_modes, case_long_name, case_hard_links, case_broken_pipe, case_file_size_limit]
     user = unprivileged()
     if user_works(program, user):
         cases.append(lambda p: case_permissions(p, user))
