@@ -1,5 +1,5 @@
 // Platform layer: the wait for a key, the file-size signal, and the files a
-// save writes (the only POSIX calls of the prover).
+// save writes with the signals it holds (the only POSIX calls of the prover).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -50,6 +50,41 @@ namespace {
 // it (empty when the list is written in place).
 std::string cible;
 std::string temporaire;
+
+// The same name for the signal handler, which may not touch a string, and
+// the signals it serves: an interrupted save removes its new file.
+char partiel[PATH_MAX + 16];
+constexpr int INTERRUPTIONS[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int N_INTERRUPTIONS = 3;
+
+// Holds the interruptions back while the new file's name and the file
+// itself are made, renamed or removed together.
+class sans_interruption {
+ public:
+  sans_interruption() {
+    sigset_t bloques;
+    sigemptyset(&bloques);
+    for (int sig : INTERRUPTIONS) sigaddset(&bloques, sig);
+    sigprocmask(SIG_BLOCK, &bloques, &avant_);
+  }
+  ~sans_interruption() { sigprocmask(SIG_SETMASK, &avant_, nullptr); }
+  sans_interruption(const sans_interruption &) = delete;
+  sans_interruption &operator=(const sans_interruption &) = delete;
+
+ private:
+  sigset_t avant_;
+};
+
+void retenir(const std::string &nom) {
+  temporaire = nom;
+  partiel[0] = '\0';
+  if (nom.size() < sizeof partiel) memcpy(partiel, nom.c_str(), nom.size() + 1);
+}
+
+void oublier() {
+  temporaire.clear();
+  partiel[0] = '\0';
+}
 
 std::string dossier(const std::string &p) {
   size_t i = p.rfind('/');
@@ -104,9 +139,10 @@ int creer_temporaire(mode_t mode) {
     std::string nom = (cible.find('/') == std::string::npos ? "" : (d == "/" ? "/" : d + "/")) +
                       "." + b.substr(0, NAME_MAX - 8) + ".";
     for (int i = 0; i < 6; i++, x /= 62) nom += LETTRES[x % 62];
+    sans_interruption garde;
     int fd = open(nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) {
-      temporaire = nom;
+      retenir(nom);
       return fd;
     }
     if (errno != EEXIST) return -1;
@@ -200,8 +236,9 @@ bool refus_du_dossier(int e) {
 
 void abandonner(int fd) {
   close(fd);
+  sans_interruption garde;
   unlink(temporaire.c_str());
-  temporaire.clear();
+  oublier();
 }
 
 // A temporary file for an existing regular file, with its mode, owner,
@@ -227,19 +264,42 @@ int temporaire_pour(const struct stat &st) {
 }
 
 // While a save writes, a broken pipe is a failed write like any other (a
-// named pipe whose reader has gone must not end the session); the
-// disposition the program had is restored after it.
+// named pipe whose reader has gone must not end the session), and Ctrl-C,
+// SIGTERM or SIGHUP first remove the new file, then end the program as
+// they would have (a signal the program ignores stays ignored).  The
+// dispositions the program had are restored after the save.
 struct sigaction pipe_avant;
+struct sigaction interruption_avant[N_INTERRUPTIONS];
+
+void interrompre(int sig) {
+  if (partiel[0] != '\0') unlink(partiel);
+  for (int i = 0; i < N_INTERRUPTIONS; i++)
+    if (INTERRUPTIONS[i] == sig) sigaction(sig, &interruption_avant[i], nullptr);
+  raise(sig);  // held back until this returns, then as before the save
+}
+
+bool ignore(const struct sigaction &a) {
+  return !(a.sa_flags & SA_SIGINFO) && a.sa_handler == SIG_IGN;
+}
 
 void proteger() {
-  struct sigaction ignore = {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &pipe_avant);
+  struct sigaction a = {};
+  a.sa_handler = SIG_IGN;
+  sigemptyset(&a.sa_mask);
+  sigaction(SIGPIPE, &a, &pipe_avant);
+  a.sa_handler = interrompre;
+  a.sa_flags = SA_RESTART;
+  for (int sig : INTERRUPTIONS) sigaddset(&a.sa_mask, sig);
+  for (int i = 0; i < N_INTERRUPTIONS; i++) {
+    sigaction(INTERRUPTIONS[i], nullptr, &interruption_avant[i]);
+    if (!ignore(interruption_avant[i])) sigaction(INTERRUPTIONS[i], &a, nullptr);
+  }
 }
 
 void liberer() {
   sigaction(SIGPIPE, &pipe_avant, nullptr);
+  for (int i = 0; i < N_INTERRUPTIONS; i++)
+    sigaction(INTERRUPTIONS[i], &interruption_avant[i], nullptr);
 }
 
 // A save writes beside the file it replaces and renames its file over it
@@ -254,7 +314,7 @@ void liberer() {
 // other reason than permission (see refus_du_dossier).
 FILE *ouvrir(const char *nom) {
   cible = nom;
-  temporaire.clear();
+  oublier();
   if (!resoudre(&cible)) return nullptr;
   int fd = EN_PLACE;
   struct stat st;
@@ -269,14 +329,8 @@ FILE *ouvrir(const char *nom) {
     fd = creer_temporaire(0666);  // the umask applies, as to any new file
     if (fd < 0) fd = refus_du_dossier(errno) ? EN_PLACE : REFUS;
   }
-  if (fd == REFUS) {
-    temporaire.clear();
-    return nullptr;
-  }
-  if (fd == EN_PLACE) {
-    temporaire.clear();
-    return fopen(nom, "w");
-  }
+  if (fd == REFUS) return nullptr;
+  if (fd == EN_PLACE) return fopen(nom, "w");
   FILE *f = fdopen(fd, "w");
   if (!f) {
     int e = errno;
@@ -292,9 +346,10 @@ bool fermer(FILE *f) {
   if (!temporaire.empty()) ok = fsync(fileno(f)) == 0 && ok;
   ok = fclose(f) == 0 && ok;
   if (temporaire.empty()) return ok;
+  sans_interruption garde;
   if (ok) ok = rename(temporaire.c_str(), cible.c_str()) == 0;
   if (!ok) unlink(temporaire.c_str());
-  temporaire.clear();
+  oublier();
   return ok;
 }
 

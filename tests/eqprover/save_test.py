@@ -22,11 +22,13 @@ import errno
 import os
 import resource
 import shutil
+import signal
 import stat
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 BANNER = b"Demonstration de theoremes de logique combinatoire\n"
 NOBODY = 65534  # uid of nobody, gid of nogroup on Debian
@@ -107,6 +109,23 @@ def run(program, scratch, data, user=None, fsize=None, umask=0o022, wrap=()):
         env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     return subprocess.run(list(wrap) + [program], input=data, cwd=scratch.path, capture_output=True,
                           preexec_fn=before, env=env, timeout=60)
+
+
+def start(program, scratch, data, wrap, ignored=None):
+    """The prover under wrap, started on data, its interruptions at their
+    default actions whatever the test inherited, but the one ignored."""
+    def before():
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            signal.signal(sig, signal.SIG_IGN if sig == ignored else signal.SIG_DFL)
+
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    proc = subprocess.Popen(list(wrap) + [program], stdin=subprocess.PIPE,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            cwd=scratch.path, preexec_fn=before, env=env)
+    proc.stdin.write(data)
+    proc.stdin.close()
+    return proc
 
 
 def check(name, what, got, want):
@@ -493,6 +512,51 @@ def case_failed_create(program, strace):
         check("new file, no space", "folder", s.names(), ["eqp.map"])
 
 
+def case_interrupted(program, strace):
+    """Ctrl-C, SIGTERM or SIGHUP while a save writes (held in its sync for a
+    while) removes the new file and ends the prover as the signal does; the
+    old list stays whole.  A signal ignored from the start (as under nohup)
+    stays ignored, and the save completes."""
+    for sig, ignored in ((signal.SIGINT, False), (signal.SIGTERM, False), (signal.SIGHUP, False),
+                         (signal.SIGHUP, True)):
+        what = "save interrupted by %s%s" % (sig.name, " (ignored)" if ignored else "")
+        with Scratch() as s:
+            s.write("list", b"old\n")
+            wrap = [strace, "-o", os.devnull, "-e", "trace=fsync",
+                    "-e", "inject=fsync:delay_enter=2000000"]
+            proc = start(program, s, session(AXIOMS, b"s list", b"d 3 A = z z"), wrap,
+                         sig if ignored else None)
+            try:
+                for _ in range(600):  # until the new file is there, 30 s at most
+                    if any(n.startswith(".list.") for n in s.names()):
+                        break
+                    time.sleep(0.05)
+                prover = traced_child(proc.pid)
+                check(what, "new file seen and prover found",
+                      (any(n.startswith(".list.") for n in s.names()), prover is not None),
+                      (True, True))
+                if prover is not None:
+                    os.kill(prover, sig)
+                proc.wait(60)
+            finally:
+                if proc.poll() is None:
+                    proc.kill()
+                    proc.wait()
+            check(what, "exit status", proc.returncode, 0 if ignored else -sig)
+            check(what, "list", s.read("list"), saved(AXIOMS) if ignored else b"old\n")
+            check(what, "folder", s.names(), ["eqp.map", "list"])
+
+
+def traced_child(pid):
+    """The process that strace (pid) traces, or None."""
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            children = f.read().split()
+    except OSError:
+        return None
+    return int(children[0]) if children else None
+
+
 def case_new_file_made_safely(program, strace):
     """Each new file is made beside the file it replaces (the link's target),
     exclusively, never through a link, with its final mode from the start."""
@@ -553,6 +617,7 @@ def main():
     strace = strace_works()
     if strace:
         cases += [lambda p: case_failed_steps(p, strace), lambda p: case_failed_create(p, strace),
+                  lambda p: case_interrupted(p, strace),
                   lambda p: case_new_file_made_safely(p, strace)]
     else:
         SKIPS.append("failed sync and rename, how new files are made: no strace that may trace")
