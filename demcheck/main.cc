@@ -1,4 +1,5 @@
 // The prompt loop of demcheck, and its command line.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,11 @@ void usage(std::FILE *to) {
 }  // namespace
 
 int main(int argc, char **argv) {
+#ifdef SIGXFSZ
+  // Past the file-size limit a write fails (EFBIG) and end_run reports it,
+  // as it reports a full disk; a closed pipe still ends the run by SIGPIPE.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     usage(stdout);
     end_run(0);

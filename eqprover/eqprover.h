@@ -218,6 +218,8 @@ void preparer_plateforme();
 // The file a save onto NAME writes: nullptr (errno set) where a plain open of
 // NAME for writing would fail.  fermer_sauvegarde flushes and closes it and
 // puts the list in place: false when anything failed, the old file then whole.
+// Between the two a broken pipe is a failed write, and an interruption
+// removes the new file before it ends the program.
 FILE *ouvrir_sauvegarde(const char *nom);
 bool fermer_sauvegarde(FILE *f);
 

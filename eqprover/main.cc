@@ -37,6 +37,7 @@ int finir(int status) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  preparer_plateforme();  // --help and --version write under the same rule
   if (argc == 1) return finir(eqp_main());
   if (argc == 2 && strcmp(argv[1], "--help") == 0) {
     fputs(usage, stdout);

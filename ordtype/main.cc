@@ -1,5 +1,6 @@
 // Command line of ordtype: --help, --version, or no argument for the run.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -29,6 +30,11 @@ int finish(int status) {
 }  // namespace
 
 int main(int argc, char **argv) {
+#ifdef SIGXFSZ
+  // Past the file-size limit a write fails (EFBIG) and finish reports it,
+  // as it reports a full disk; a closed pipe still ends the run by SIGPIPE.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   errno = 0;
   if (argc == 1) return finish(ordtype_main());
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {

@@ -1,24 +1,29 @@
 """The run-and-check loop that every program's write_error.py shares.
 
-A run whose standard output is a full device (/dev/full) or closed must end
+One rule for the standard output holds in all six programs (eqprover,
+eqprover0, demcheck, demcheck0, ordtype, eqtree), each script running its
+program's ways to end through it.  A run whose standard output is a full
+device (/dev/full), a file past the file-size limit, or closed must end
 with status 1 and exactly one line on its standard error,
 "PROGRAM: error writing the standard output: REASON"; the same run with
 /dev/null as its output ends with its usual status and writes nothing on
-the standard error.  A script makes one Checks for its program, calls
-failing and good for each run it wants checked, and returns report().
+the standard error; and a run whose output is a pipe that nobody reads any
+more ends quietly by SIGPIPE, as the shell's other programs do.  A script
+makes one Checks for its program, calls failing, good and broken_pipe for
+each run it wants checked, and returns report().
 """
 
 import os
+import resource
+import signal
 import subprocess
 import tempfile
 
 MESSAGE = "%s: error writing the standard output: %s\n"
 FULL = ("/dev/full", "No space left on device")
+FSIZE = ("a file past the size limit", "File too large")
 CLOSED = ("closed", "Bad file descriptor")
-
-
-def close_stdout():
-    os.close(1)
+SIZE_LIMIT = 4  # bytes: less than any run's output
 
 
 class Checks:
@@ -27,12 +32,19 @@ class Checks:
         self.name = os.path.basename(program)
         self.failures = []
 
-    def run(self, args, data=None, stdout=None, closed=False, as_file=False, cwd=None):
+    def run(self, args, data=None, stdout=None, closed=False, as_file=False, cwd=None,
+            limit=None):
         """One run on data (bytes; None for /dev/null as the input), from a
-        pipe or, with as_file, from a file."""
+        pipe or, with as_file, from a file; with limit, under that file size."""
+        def before():
+            if closed:
+                os.close(1)
+            if limit is not None:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
         command = [self.program] + list(args)
         streams = dict(stdout=stdout, stderr=subprocess.PIPE, cwd=cwd, timeout=60,
-                       preexec_fn=close_stdout if closed else None)
+                       preexec_fn=before)
         if data is None:
             return subprocess.run(command, stdin=subprocess.DEVNULL, **streams)
         if not as_file:
@@ -42,12 +54,15 @@ class Checks:
             f.seek(0)
             return subprocess.run(command, stdin=f, **streams)
 
-    def failing(self, how, args, data=None, ways=(FULL, CLOSED), **kw):
+    def failing(self, how, args, data=None, ways=(FULL, FSIZE, CLOSED), **kw):
         """The run to each output of ways fails with status 1 and the message."""
         for where, cause in ways:
             if where == FULL[0]:
                 with open("/dev/full", "wb") as full:
                     proc = self.run(args, data, stdout=full, **kw)
+            elif where == FSIZE[0]:
+                with tempfile.TemporaryFile() as f:
+                    proc = self.run(args, data, stdout=f, limit=SIZE_LIMIT, **kw)
             else:
                 proc = self.run(args, data, closed=True, **kw)
             want = (MESSAGE % (self.name, cause)).encode()
@@ -61,6 +76,18 @@ class Checks:
         if proc.returncode != status or proc.stderr:
             self.failures.append("%s to /dev/null: status %d, stderr %r; expected %d"
                                  % (how, proc.returncode, proc.stderr, status))
+
+    def broken_pipe(self, how, args, data=None, **kw):
+        """The run to a pipe whose reader has gone ends by SIGPIPE, silent."""
+        r, w = os.pipe()
+        os.close(r)
+        try:
+            proc = self.run(args, data, stdout=w, **kw)
+        finally:
+            os.close(w)
+        if proc.returncode != -signal.SIGPIPE or proc.stderr:
+            self.failures.append("%s to a broken pipe: status %d, stderr %r; expected SIGPIPE"
+                                 % (how, proc.returncode, proc.stderr))
 
     def report(self):
         for f in self.failures:

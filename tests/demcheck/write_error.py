@@ -4,10 +4,11 @@
 Usage: write_error.py PROGRAM
 
 Each way a run ends (the end mark `.`, the end of the input, "Memory full",
---help, --version) writes to a full device (/dev/full) and to a closed
-standard output, with the standard input a pipe (a flush before each read)
-and a file (none): every time the exit status is 1 and the standard error
-holds one line naming the cause. With /dev/null the run ends as usual.
+--help, --version) writes to a full device (/dev/full), to a file past the
+file-size limit and to a closed standard output, with the standard input a
+pipe (a flush before each read) and a file (none): every time the exit
+status is 1 and the standard error holds one line naming the cause. With
+/dev/null the run ends as usual; to a pipe nobody reads, by SIGPIPE.
 """
 
 import os
@@ -33,6 +34,7 @@ def main():
             how = "%s, input from a %s" % (what, "file" if as_file else "pipe")
             checks.failing(how, args, inp.encode(), as_file=as_file)
             checks.good(how, args, inp.encode(), status, as_file=as_file)
+            checks.broken_pipe(how, args, inp.encode(), as_file=as_file)
     return checks.report()
 
 

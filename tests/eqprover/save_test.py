@@ -9,7 +9,8 @@ and every file the folder holds afterwards.  A save writes a new file beside
 the one it replaces and renames it over the old one only once the whole
 list is written; links, other files, modes, owners and hard links are kept
 as the cases below say; a name the user could not open for writing is
-refused as a plain open refuses it.  The cases that need an unprivileged
+refused as a plain open refuses it; extended attributes and the ACL are
+kept.  The cases that need an unprivileged
 user run as `nobody` when the test runs as root, and those that need root
 (keeping another user's ownership) are skipped with a message otherwise.
 Where strace may trace the prover, it also shows how each new file is
@@ -17,13 +18,17 @@ created and makes a sync or a rename fail; without it those cases are
 skipped with a message.
 """
 
+import errno
 import os
 import resource
 import shutil
+import signal
 import stat
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 
 BANNER = b"Demonstration de theoremes de logique combinatoire\n"
 NOBODY = 65534  # uid of nobody, gid of nogroup on Debian
@@ -104,6 +109,23 @@ def run(program, scratch, data, user=None, fsize=None, umask=0o022, wrap=()):
         env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     return subprocess.run(list(wrap) + [program], input=data, cwd=scratch.path, capture_output=True,
                           preexec_fn=before, env=env, timeout=60)
+
+
+def start(program, scratch, data, wrap, ignored=None):
+    """The prover under wrap, started on data, its interruptions at their
+    default actions whatever the test inherited, but the one ignored."""
+    def before():
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            signal.signal(sig, signal.SIG_IGN if sig == ignored else signal.SIG_DFL)
+
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    proc = subprocess.Popen(list(wrap) + [program], stdin=subprocess.PIPE,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            cwd=scratch.path, preexec_fn=before, env=env)
+    proc.stdin.write(data)
+    proc.stdin.close()
+    return proc
 
 
 def check(name, what, got, want):
@@ -200,6 +222,22 @@ def case_modes(program):
         check("modes", "folder", s.names(), ["eqp.map", "fresh", "private"])
 
 
+def case_long_name(program):
+    """A file whose name is near the longest a folder holds (reached through
+    a link, as a name typed is shorter) is still replaced whole: the new
+    file's name is cut to fit."""
+    name = "n" * 250
+    with Scratch() as s:
+        s.write(name, b"old\n")
+        os.symlink(name, s.p("short"))
+        inode = os.stat(s.p(name)).st_ino
+        proc = run(program, s, session(AXIOMS, b"s short"))
+        check_run("long name", proc, BANNER + echoed(AXIOMS), 0)
+        check("long name", "list", s.read(name), saved(AXIOMS))
+        check("long name", "replaced", os.stat(s.p(name)).st_ino != inode, True)
+        check("long name", "folder", s.names(), ["eqp.map", name, "short"])
+
+
 def case_hard_links(program):
     """A file of several names is written in place: every name shows the list."""
     with Scratch() as s:
@@ -223,6 +261,30 @@ def case_file_size_limit(program):
                   BANNER + echoed(many) + b"Erreur fclose list\n" + theorem(50, b"z"), 1)
         check("file size", "list", s.read("list"), b"old\n")
         check("file size", "folder", s.names(), ["eqp.map", "list"])
+
+
+def case_broken_pipe(program):
+    """A named pipe whose reader has gone is a failed save, not the end of
+    the session: the list (more than a pipe holds) meets a reader that takes
+    one byte and leaves."""
+    side = b"-" * 99 + b"x" * 100
+    lines = [b"d %d A = %s %s" % (n, side, side) for n in range(1, 101)]
+    with Scratch() as s:
+        ref = run(program, s, b"\n".join(lines + [b"s list", b"d 200 A = z z"]) + b"\n")
+        check("broken pipe", "the list fills a pipe", len(s.read("list")) > 2 * 65536, True)
+        os.mkfifo(s.p("pipe"))
+
+        def reader():
+            with open(s.p("pipe"), "rb") as f:
+                f.read(1)
+
+        thread = threading.Thread(target=reader, daemon=True)
+        thread.start()
+        proc = run(program, s, b"\n".join(lines + [b"s pipe", b"d 200 A = z z"]) + b"\n")
+        thread.join(60)
+        check_run("broken pipe", proc,
+                  ref.stdout[:-len(theorem(200, b"z"))] + b"Erreur fclose pipe\n" +
+                  theorem(200, b"z"), 1)
 
 
 def case_permissions(program, user):
@@ -299,6 +361,72 @@ def case_owner_kept(program):
         check("owner", "theirs", s.read("theirs"), saved(AXIOMS))
 
 
+ACL = "system.posix_acl_access"
+
+
+def attributes(path):
+    """Every extended attribute of a file (its ACL included), by name."""
+    return {n: os.getxattr(path, n) for n in os.listxattr(path)}
+
+
+def case_attributes_kept(program, tools, strace):
+    """A replaced file keeps its ACL and its other extended attributes, and
+    its mode (whose group bits are the ACL's mask); a new file in a folder
+    with a default ACL gets none the old file lacked.  Where an attribute
+    cannot be copied the list is written in place, so that it keeps them."""
+    setfacl, setfattr = tools
+    with Scratch() as s:
+        s.write("list", b"old\n", 0o640)
+        s.write("plain", b"old\n", 0o644)
+        os.mkdir(s.p("shared"))
+        s.write("shared/plain", b"old\n", 0o644)
+        subprocess.run([setfacl, "-m", "u:daemon:rw", s.p("list")], check=True)
+        subprocess.run([setfattr, "-n", "user.note", "-v", "kept", s.p("list")], check=True)
+        subprocess.run([setfacl, "-d", "-m", "u:daemon:rwx", s.p("shared")], check=True)
+        want = attributes(s.p("list"))
+        mode = os.stat(s.p("list")).st_mode
+        inode = os.stat(s.p("list")).st_ino
+        check("attributes", "set up", sorted(want), [ACL, "user.note"])
+        proc = run(program, s, session(AXIOMS, b"s list", b"s shared/plain"))
+        check_run("attributes", proc, BANNER + echoed(AXIOMS), 0)
+        check("attributes", "list", s.read("list"), saved(AXIOMS))
+        check("attributes", "list replaced", os.stat(s.p("list")).st_ino != inode, True)
+        check("attributes", "attributes of list", attributes(s.p("list")), want)
+        check("attributes", "mode of list", os.stat(s.p("list")).st_mode, mode)
+        check("attributes", "attributes of shared/plain", attributes(s.p("shared/plain")), {})
+        check("attributes", "mode of shared/plain",
+              stat.S_IMODE(os.stat(s.p("shared/plain")).st_mode), 0o644)
+        check("attributes", "folder", s.names(), ["eqp.map", "list", "plain", "shared"])
+        check("attributes", "shared", s.names("shared"), ["plain"])
+        if not strace:
+            SKIPS.append("attributes that cannot be copied: no strace that may trace")
+            return
+        inode = os.stat(s.p("list")).st_ino
+        wrap = [strace, "-o", os.devnull, "-e", "trace=fsetxattr",
+                "-e", "inject=fsetxattr:error=EPERM"]
+        proc = run(program, s, session([(3, b"z")], b"s list"), wrap=wrap)
+        check_run("attribute not copied", proc, BANNER + echoed([(3, b"z")]), 0)
+        check("attribute not copied", "list", s.read("list"), saved([(3, b"z")]))
+        check("attribute not copied", "in place", os.stat(s.p("list")).st_ino, inode)
+        check("attribute not copied", "attributes", attributes(s.p("list")), want)
+        check("attribute not copied", "folder", s.names(), ["eqp.map", "list", "plain", "shared"])
+
+
+def acl_tools():
+    """setfacl and setfattr where they work on the scratch folders' file
+    system, else None."""
+    tools = shutil.which("setfacl"), shutil.which("setfattr")
+    if not all(tools):
+        return None
+    with Scratch() as s:
+        s.write("probe", b"")
+        for command in ([tools[0], "-m", "u:daemon:r", s.p("probe")],
+                        [tools[1], "-n", "user.probe", "-v", "1", s.p("probe")]):
+            if subprocess.run(command, capture_output=True).returncode != 0:
+                return None
+    return tools
+
+
 # System calls as strace names them: the opens and the renames of each
 # architecture's C library.
 OPENS = "/^open(at2?)?$"
@@ -318,6 +446,115 @@ def case_failed_steps(program, strace):
                       BANNER + echoed(AXIOMS) + b"Erreur fclose list\n" + theorem(3, b"z"), 1)
             check(what, "list", s.read("list"), b"old\n")
             check(what, "folder", s.names(), ["eqp.map", "list"])
+
+
+def create_number(program, strace, setup, name):
+    """The system call that creates the new file of `s name` in the session
+    below, and its rank among the calls of that name (strace's `when`)."""
+    with Scratch() as s:
+        setup(s)
+        log = s.p("log")
+        run(program, s, session(AXIOMS, b"s " + name.encode()),
+            wrap=[strace, "-o", log, "-e", "trace=" + OPENS])
+        calls = {}
+        with open(log) as f:
+            for line in f:
+                call = line.split("(")[0]
+                calls[call] = calls.get(call, 0) + 1
+                if '"' in line and os.path.basename(line.split('"')[1]).startswith(
+                        "." + name + ".") and "O_EXCL" in line:
+                    return call, calls[call]
+    raise OSError("no new file for %s in the trace" % name)
+
+
+# (errno, written in place): where the folder refuses a new file by
+# permission or a read-only file system, the list is written in place;
+# every other failure to make the new file refuses the save.
+CREATE_ERRORS = [("EACCES", True), ("EPERM", True), ("EROFS", True), ("ENOSPC", False),
+                 ("EDQUOT", False), ("ENAMETOOLONG", False), ("EIO", False), ("EMFILE", False),
+                 ("ENOMEM", False), ("EINTR", False)]
+
+
+def case_failed_create(program, strace):
+    """A new file that cannot be made never truncates the old list: each
+    errno of the table, injected at the create, writes in place or refuses
+    with the system's reason, the old list whole and the session going on."""
+    def setup(s):
+        s.write("list", b"old list\n" * 100)
+
+    call, when = create_number(program, strace, setup, "list")
+    for name, in_place in CREATE_ERRORS:
+        what = "create fails with " + name
+        with Scratch() as s:
+            setup(s)
+            inode = os.stat(s.p("list")).st_ino
+            wrap = [strace, "-o", os.devnull, "-e", "trace=" + call,
+                    "-e", "inject=%s:error=%s:when=%d" % (call, name, when)]
+            proc = run(program, s, session(AXIOMS, b"s list", b"d 3 A = z z"), wrap=wrap)
+            if in_place:
+                check_run(what, proc, BANNER + echoed(AXIOMS) + theorem(3, b"z"), 0)
+                check(what, "list", s.read("list"), saved(AXIOMS))
+                check(what, "list in place", os.stat(s.p("list")).st_ino, inode)
+            else:
+                check_run(what, proc,
+                          BANNER + echoed(AXIOMS) + b"Erreur fopen list\n" + theorem(3, b"z"), 1,
+                          b"fopen: %s\n" % os.strerror(getattr(errno, name)).encode())
+                check(what, "list", s.read("list"), b"old list\n" * 100)
+            check(what, "folder", s.names(), ["eqp.map", "list"])
+    # A list saved for the first time: nothing is made when the create fails.
+    call, when = create_number(program, strace, lambda s: None, "fresh")
+    with Scratch() as s:
+        wrap = [strace, "-o", os.devnull, "-e", "trace=" + call,
+                "-e", "inject=%s:error=ENOSPC:when=%d" % (call, when)]
+        proc = run(program, s, session(AXIOMS, b"s fresh"), wrap=wrap)
+        check_run("new file, no space", proc, BANNER + echoed(AXIOMS) + b"Erreur fopen fresh\n",
+                  1, b"fopen: No space left on device\n")
+        check("new file, no space", "folder", s.names(), ["eqp.map"])
+
+
+def case_interrupted(program, strace):
+    """Ctrl-C, SIGTERM or SIGHUP while a save writes (held in its sync for a
+    while) removes the new file and ends the prover as the signal does; the
+    old list stays whole.  A signal ignored from the start (as under nohup)
+    stays ignored, and the save completes."""
+    for sig, ignored in ((signal.SIGINT, False), (signal.SIGTERM, False), (signal.SIGHUP, False),
+                         (signal.SIGHUP, True)):
+        what = "save interrupted by %s%s" % (sig.name, " (ignored)" if ignored else "")
+        with Scratch() as s:
+            s.write("list", b"old\n")
+            wrap = [strace, "-o", os.devnull, "-e", "trace=fsync",
+                    "-e", "inject=fsync:delay_enter=2000000"]
+            proc = start(program, s, session(AXIOMS, b"s list", b"d 3 A = z z"), wrap,
+                         sig if ignored else None)
+            try:
+                for _ in range(600):  # until the new file is there, 30 s at most
+                    if any(n.startswith(".list.") for n in s.names()):
+                        break
+                    time.sleep(0.05)
+                prover = traced_child(proc.pid)
+                check(what, "new file seen and prover found",
+                      (any(n.startswith(".list.") for n in s.names()), prover is not None),
+                      (True, True))
+                if prover is not None:
+                    os.kill(prover, sig)
+                proc.wait(60)
+            finally:
+                if proc.poll() is None:
+                    proc.kill()
+                    proc.wait()
+            check(what, "exit status", proc.returncode, 0 if ignored else -sig)
+            check(what, "list", s.read("list"), saved(AXIOMS) if ignored else b"old\n")
+            check(what, "folder", s.names(), ["eqp.map", "list"])
+
+
+def traced_child(pid):
+    """The process that strace (pid) traces, or None."""
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            children = f.read().split()
+    except OSError:
+        return None
+    return int(children[0]) if children else None
 
 
 def case_new_file_made_safely(program, strace):
@@ -371,7 +608,7 @@ def user_works(program, user):
 def main():
     program = os.path.abspath(sys.argv[1])
     cases = [case_user_tmp_file_kept, case_tmp_link_not_followed, case_links, case_link_loop,
-             case_modes, case_hard_links, case_file_size_limit]
+             case_modes, case_long_name, case_hard_links, case_broken_pipe, case_file_size_limit]
     user = unprivileged()
     if user_works(program, user):
         cases.append(lambda p: case_permissions(p, user))
@@ -379,10 +616,16 @@ def main():
         SKIPS.append("permissions: the program cannot run as user %d here" % user)
     strace = strace_works()
     if strace:
-        cases += [lambda p: case_failed_steps(p, strace),
+        cases += [lambda p: case_failed_steps(p, strace), lambda p: case_failed_create(p, strace),
+                  lambda p: case_interrupted(p, strace),
                   lambda p: case_new_file_made_safely(p, strace)]
     else:
         SKIPS.append("failed sync and rename, how new files are made: no strace that may trace")
+    tools = acl_tools()
+    if tools:
+        cases.append(lambda p: case_attributes_kept(p, tools, strace))
+    else:
+        SKIPS.append("attributes: setfacl and setfattr (Debian acl, attr) missing or refused here")
     if os.geteuid() == 0:
         cases.append(case_owner_kept)
     else:

@@ -3,12 +3,13 @@
 
 Usage: write_error.py EQPROVER
 
-A session, --help and --version each write to a full device (/dev/full)
-and to a closed standard output: every time the exit status is 1 and
-standard error holds one line naming the cause, also when the session
-itself reported nothing wrong and when it saved a list to a file meanwhile
-(the list must not land where the output was).  With a good output the
-status stays 0.
+A session, --help and --version each write to a full device (/dev/full),
+to a file past the file-size limit and to a closed standard output: every
+time the exit status is 1 and standard error holds one line naming the
+cause, also when the session itself reported nothing wrong and when it
+saved a list to a file meanwhile (the list must not land where the output
+was).  With a good output the status stays 0; to a pipe nobody reads, the
+run ends by SIGPIPE.
 """
 
 import os
@@ -32,6 +33,7 @@ def main():
                         checks.failures.append("closed %s: the saved list holds other output"
                                                % args)
             checks.good("%s" % args, args, data, cwd=work)
+            checks.broken_pipe("%s" % args, args, data, cwd=work)
     return checks.report()
 
 

@@ -3,9 +3,10 @@
 
 Usage: write_error.py EQTREE LIST EXPECTED
 
-EXPECTED is the text tree of theorem 504 of LIST.  Written to /dev/full,
-the drawing, --help and --version each end with status 1 and a message
-that says why.  With standard input or standard error closed, the replay
+EXPECTED is the text tree of theorem 504 of LIST.  Written to /dev/full or
+to a file past the file-size limit, the drawing, --help and --version each
+end with status 1 and a message that says why; to a pipe nobody reads, by
+SIGPIPE.  With standard input or standard error closed, the replay
 still reads LIST (no closed stream is taken by it) and the drawing is
 printed whole; with standard output closed the run fails with a message.
 Exits 77 (skipped) where there is no /dev/full.
@@ -16,7 +17,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from write_error_check import CLOSED, FULL, Checks  # noqa: E402
+from write_error_check import FSIZE, FULL, Checks  # noqa: E402
 
 
 def main():
@@ -29,9 +30,11 @@ def main():
     eqtree, liste = sys.argv[1], sys.argv[2]
     expected = open(sys.argv[3], "rb").read()
     checks = Checks(eqtree)
-    checks.failing("%s 504" % liste, [liste, "504"], ways=(FULL, CLOSED))
+    checks.failing("%s 504" % liste, [liste, "504"])
+    checks.broken_pipe("%s 504" % liste, [liste, "504"])
     for args in (["--help"], ["--version"]):
-        checks.failing(args[0], args, ways=(FULL,))
+        checks.failing(args[0], args, ways=(FULL, FSIZE))
+        checks.broken_pipe(args[0], args)
     for fd, what in ((0, "standard input"), (2, "standard error")):
         proc = subprocess.run([eqtree, liste, "504"], stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, timeout=60,

@@ -3,9 +3,11 @@
 
 Usage: write_error.py ORDTYPE
 
-The run, --help and --version each write to a full device (/dev/full) and
-to a closed standard output: every time the exit status is 1 and standard
-error holds one line naming the cause; with a good output the status stays 0.
+The run, --help and --version each write to a full device (/dev/full), to
+a file past the file-size limit and to a closed standard output: every time
+the exit status is 1 and standard error holds one line naming the cause;
+with a good output the status stays 0, and to a pipe nobody reads the run
+ends by SIGPIPE.
 """
 
 import os
@@ -20,6 +22,7 @@ def main():
     for args in ([], ["--help"], ["--version"]):
         checks.failing("%s" % args, args)
         checks.good("%s" % args, args)
+        checks.broken_pipe("%s" % args, args)
     return checks.report()
 
 
