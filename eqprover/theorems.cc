@@ -1,6 +1,8 @@
 // Theorem table: slots and their writes, the primitive rules in their
 // derive (`d_`) and make (`t_`) forms, the search by sides and the printed
 // form of a theorem.
+#include <initializer_list>
+
 #include "eqprover.h"
 
 namespace {
@@ -110,19 +112,16 @@ int d_trans(int t, int t1, int t2) {
   }
   echec();
   ecrire_d(t);
-  ecrire_s(": transitivite inapplicable\n\t");
-  ecrire_d(t1);
-  ecrire_s(": ");
-  ecrire_pfrexpr(gauche_de(t1));
-  ecrire_s(" = ");
-  ecrire_pfrexpr(droite_de(t1));
-  ecrire_s("\n\t");
-  ecrire_d(t2);
-  ecrire_s(": ");
-  ecrire_pfrexpr(gauche_de(t2));
-  ecrire_s(" = ");
-  ecrire_pfrexpr(droite_de(t2));
-  ecrire_s("\n");
+  ecrire_s(": transitivite inapplicable\n");
+  for (int p : {t1, t2}) {
+    ecrire_c('\t');
+    ecrire_d(p);
+    ecrire_s(": ");
+    ecrire_pfrexpr(gauche_de(p));
+    ecrire_s(" = ");
+    ecrire_pfrexpr(droite_de(p));
+    ecrire_c('\n');
+  }
   vider_sortie();
   attendre_touche();
   ecrire(t, '?', 0, 0, 0, 0, I, I);
