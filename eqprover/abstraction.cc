@@ -164,9 +164,9 @@ int ext1(int x, int t, int eI, int eK, int eS) {
 }  // namespace
 
 int abst(int v, int x) {
-  return moteur(abst1, v, x);
+  return moteur("abst", abst1, v, x);
 }
 
 int ext(int x, int t, int ext_I, int ext_K, int ext_S) {
-  return moteur(ext1, x, t, ext_I, ext_K, ext_S);
+  return moteur("ext", ext1, x, t, ext_I, ext_K, ext_S);
 }

@@ -171,26 +171,26 @@ int simplif_(int t) {
 }  // namespace
 
 int t_trans(int t1, int t2) {
-  return moteur(t_trans_, t1, t2);
+  return moteur("t_trans", t_trans_, t1, t2);
 }
 int t_trans2(int t1, int t2) {
-  return moteur(t_trans2_, t1, t2);
+  return moteur("t_trans2", t_trans2_, t1, t2);
 }
 int reduc(int x, int ax1, int ax2) {
-  return moteur(reduc_, x, ax1, ax2);
+  return moteur("reduc", reduc_, x, ax1, ax2);
 }
 int t_transit(int t1, int t2) {
-  return moteur(t_transit_, t1, t2);
+  return moteur("t_transit", t_transit_, t1, t2);
 }
 int t_transym(int t1, int t2) {
-  return moteur(t_transym_, t1, t2);
+  return moteur("t_transym", t_transym_, t1, t2);
 }
 int t_ap(int t1, int t2) {
-  return moteur(t_ap_, t1, t2);
+  return moteur("t_ap", t_ap_, t1, t2);
 }
 int constr(int x) {
-  return moteur(constr_, x);
+  return moteur("constr", constr_, x);
 }
 int simplif(int t) {
-  return moteur(simplif_, t);
+  return moteur("simplif", simplif_, t);
 }

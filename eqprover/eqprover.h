@@ -216,22 +216,26 @@ int trace(const char *file, int line, const char *label, int t);
 
 extern int abandon;  // set when the current command's work is given up
 
-// The engine's budget: engine calls nested in one another, and engine calls
-// in one command (reductions over shared expressions and walks over shared
-// proofs can repeat work without making new theorems).  Past either the
-// command's work is given up.
+// The engine's guards.  An operation entered again inside itself with the
+// same operands while nothing new was made (no node, no theorem) is in a
+// cycle that never ends.  Engine calls nested deeper than MAX_PROFONDEUR
+// would not fit the stack; work that ends nests far less (see
+// docs/eqprover-decisions.md).  Past either the command's work is given up.
 constexpr int MAX_PROFONDEUR = 4000;
-constexpr long MAX_APPELS_MOTEUR = 2000000;
-bool entrer();  // false (and the command abandoned) when the budget is spent
+constexpr int N_OPERANDES = 5;  // the most operands an engine operation takes
+// False (and the command abandoned) when a guard stops the call; op names
+// the operation, in the message of a cycle.
+bool entrer(const char *op, const int (&args)[N_OPERANDES]);
 void sortir();
-void budget_reset();  // a new command: nothing spent, nothing given up
+void budget_reset();  // a new command: nothing in progress, nothing given up
 
 // Every operation of the reasoning engine runs its body through `moteur`:
 // once the command's work is given up nothing more runs and it gives -1,
-// and each call counts against the budget while it runs.
+// and each call is guarded while it runs.
 template <typename... A>
-int moteur(int (*corps)(A...), A... args) {
-  if (!entrer()) return -1;
+int moteur(const char *op, int (*corps)(A...), A... args) {
+  const int operandes[N_OPERANDES] = {args...};
+  if (!entrer(op, operandes)) return -1;
   int t = corps(args...);
   sortir();
   return t;

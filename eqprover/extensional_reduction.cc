@@ -119,9 +119,9 @@ int redu1_(int x, int a1, int a2) {
 }  // namespace
 
 int redu(int x, int ax1, int ax2) {
-  return moteur(redu_, x, ax1, ax2);
+  return moteur("redu", redu_, x, ax1, ax2);
 }
 
 int redu1(int x, int a1, int a2) {
-  return moteur(redu1_, x, a1, a2);
+  return moteur("redu1", redu1_, x, a1, a2);
 }

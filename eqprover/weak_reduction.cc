@@ -74,7 +74,7 @@ int red_lambda(int x) {
 }
 
 int red0(int x, int flag_lambda) {
-  return moteur(red0_, x, flag_lambda);
+  return moteur("red0", red0_, x, flag_lambda);
 }
 
 // One reduction step by cases; it runs only inside red0, which counts it.
