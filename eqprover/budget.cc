@@ -75,9 +75,10 @@ bool entrer(const char *op, const int (&args)[N_OPERANDES]) {
   a.seau = cle(a) & (N_SEAUX - 1);
   for (int i = seaux[a.seau]; i >= 0; i = en_cours[i].suivant) {
     if (meme_appel(en_cours[i], a)) {
-      signaler("Erreur: cycle sans fin (%s repris sur les memes operandes sans rien produire), "
-               "commande abandonnee\n",
-               op);
+      signaler(
+          "Erreur: cycle sans fin (%s repris sur les memes operandes sans rien produire), "
+          "commande abandonnee\n",
+          op);
       abandon = 1;
       return false;
     }

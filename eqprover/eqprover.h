@@ -194,6 +194,11 @@ void signaler_fopen(const char *format, ...) __attribute__((format(printf, 1, 2)
 // ---- platform: console, signals, the files of a save (platform.cc) ----
 
 void attendre_touche();  // waits until standard input has a character ready
+// Runs corps on a stack that holds the nesting bounds above (a thread of its
+// own, the caller waiting for it), or on the caller's own stack in a
+// WebAssembly build, or when no such thread can be made (said on the
+// standard error).
+void sur_grande_pile(void (*corps)());
 // At start-up: a write past the file-size limit fails instead of killing,
 // and a closed standard stream stays closed to every use.
 void preparer_plateforme();
@@ -212,6 +217,18 @@ void indent();
 int trace(const char *file, int line, const char *label, int t);
 #define TRACE(label, t) trace(__FILE__, __LINE__, (label), (t))
 
+// ---- nesting bounds ----
+
+// How deep the readers nest (levels of an expression or an equation as
+// written) and how deep engine calls nest.  A native program runs its
+// command loop on a stack made for these bounds (sur_grande_pile); a
+// WebAssembly build lives on the stack its host gives it, far smaller.
+#ifdef __EMSCRIPTEN__
+constexpr int MAX_IMBRICATION = 4000;
+#else
+constexpr int MAX_IMBRICATION = 200000;
+#endif
+
 // ---- the engine's budget (budget.cc) ----
 
 extern int abandon;  // set when the current command's work is given up
@@ -221,7 +238,7 @@ extern int abandon;  // set when the current command's work is given up
 // cycle that never ends.  Engine calls nested deeper than MAX_PROFONDEUR
 // would not fit the stack; work that ends nests far less (see
 // docs/eqprover-decisions.md).  Past either the command's work is given up.
-constexpr int MAX_PROFONDEUR = 4000;
+constexpr int MAX_PROFONDEUR = MAX_IMBRICATION;
 constexpr int N_OPERANDES = 5;  // the most operands an engine operation takes
 // False (and the command abandoned) when a guard stops the call; op names
 // the operation, in the message of a cycle.

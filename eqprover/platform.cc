@@ -1,12 +1,15 @@
-// Platform layer: the wait for a key, the file-size signal, and the files a
-// save writes (the only POSIX calls of the prover).
+// Platform layer: the wait for a key, the file-size signal, the files a
+// save writes, and the stack of the command loop (the only POSIX calls of
+// the prover).
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -187,4 +190,56 @@ bool fermer_sauvegarde(FILE *f) {
   if (!ok) unlink(temporaire.c_str());
   temporaire.clear();
   return ok;
+}
+
+// The stack of the command loop: the readers and the engine nest up to
+// MAX_IMBRICATION levels, a few hundred bytes each (several times that in a
+// sanitizer build), far past the 8 MB a system gives a program.  The stack
+// is reserved, not used: its pages are taken only as deep as a run goes.
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t PILE_MO = 2048;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t PILE_MO = 2048;
+#else
+constexpr size_t PILE_MO = 512;
+#endif
+#else
+constexpr size_t PILE_MO = 512;
+#endif
+
+struct travail {
+  void (*corps)();
+};
+
+void *lancer(void *t) {
+  static_cast<travail *>(t)->corps();
+  return nullptr;
+}
+
+}  // namespace
+
+void sur_grande_pile(void (*corps)()) {
+#ifdef __EMSCRIPTEN__
+  corps();
+#else
+  pthread_attr_t attr;
+  pthread_t fil;
+  travail t{corps};
+  int e = pthread_attr_init(&attr);
+  if (e == 0) {
+    e = pthread_attr_setstacksize(&attr, PILE_MO << 20);
+    if (e == 0) e = pthread_create(&fil, &attr, lancer, &t);
+    pthread_attr_destroy(&attr);
+  }
+  if (e != 0) {
+    fprintf(stderr, "eqprover: no stack of %zu MB for the session (%s): deep input may overflow\n",
+            PILE_MO, strerror(e));
+    corps();
+    return;
+  }
+  pthread_join(fil, nullptr);
+#endif
 }

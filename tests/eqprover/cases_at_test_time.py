@@ -5,6 +5,9 @@ Usage: cases_at_test_time.py PROGRAM
 
 Each case is made here, with the reasoning that gives its expected output
 beside it, written into a scratch folder and run by the transcript runner.
+The deep cases hold for the native builds, whose readers nest 200000
+levels (a WebAssembly build stops at 4000: its cases are the committed
+ones).
 """
 
 import os
@@ -12,6 +15,10 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from casegen import NUL, PROVER_BANNER as BANNER, run_at_test_time  # noqa: E402
+
+MAX_NESTING = 200000
+TOO_DEEP = "Erreur: expression trop profonde, lue comme I\n"
+OVERFLOW = "Debordement de la table des expressions\n"
 
 
 def shared_term_reduced():
@@ -52,11 +59,49 @@ def shared_term_reduced():
     return ("shared-term-reduced-whole", inp, BANNER + "".join(lines), 0)
 
 
+def deep_readers():
+    out = []
+    # 100000 nested abstractions \x-E x around f: the innermost reads -fx,
+    # the node f x, and abstracts x out of it by the eta step (x is the
+    # argument and does not occur in f): f.  Each level out reads -f x
+    # again, the same node, and gives f again.  The reader goes 200000
+    # levels deep (a backslash and a '-' per level) and one node is made;
+    # c then finds the axiom f = f in slot 1.
+    n = 100000
+    th1 = "d 1: A = f f -> f%s = f%s.\n" % (NUL, NUL)
+    out.append(("abstraction-nested-100000-deep-reads-back-to-its-body",
+                "d 1 A = f f\nc " + "\\x-" * n + "f" + "x" * n + "\nq\n",
+                BANNER + th1 + th1, 0))
+    # 200000 '^x' before = K K: the equation reader goes 200000 levels deep
+    # and reads K = K at the bottom.  On the way back each level builds
+    # ^ x (one node, shared) and (^ x) applied to the side below (one new
+    # node, both sides the same): the 1500 nodes are used up long before
+    # the top, the table overflows, the (empty) theorem list is printed and
+    # the run ends with status 255.
+    out.append(("equation-nested-200000-deep-fills-the-node-table",
+                "d 1 A " + "^x" * MAX_NESTING + "= K K\nq\n", BANNER + OVERFLOW, 255))
+    # 200001 '-', then \x-xx%z<1, then 200000 y for r.  The frames at depths
+    # 0 to 200000 each read one '-'; the first part of the deepest frame is
+    # at depth 200001, past the bound: the message, and the rest of that
+    # sub-expression (\x-xx: the backslash takes its variable, '-' two
+    # atoms) is skipped without recursion and reads as I.  Its second part
+    # is past the bound too: the message again, and the skip meets "%z",
+    # which is no form ("Erreur syntaxique"), then "<1", a whole
+    # expression.  The 200000 frames above each take a y as their second
+    # part.  Building the spine needs 200001 new nodes: the table of 1500
+    # overflows, the empty theorem list is printed and the run ends with
+    # status 255.
+    out.append(("expression-too-deep-skipped-whole",
+                "r " + "-" * (MAX_NESTING + 1) + "\\x-xx%z<1" + "y" * MAX_NESTING + "\n",
+                BANNER + TOO_DEEP * 2 + "Erreur syntaxique\n" + OVERFLOW, 255))
+    return out
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
-    return run_at_test_time(sys.argv[1], [shared_term_reduced()])
+    return run_at_test_time(sys.argv[1], [shared_term_reduced()] + deep_readers())
 
 
 if __name__ == "__main__":
