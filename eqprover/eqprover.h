@@ -246,17 +246,31 @@ bool entrer(const char *op, const int (&args)[N_OPERANDES]);
 void sortir();
 void budget_reset();  // a new command: nothing in progress, nothing given up
 
-// Every operation of the reasoning engine runs its body through `moteur`:
-// once the command's work is given up nothing more runs and it gives -1,
-// and each call is guarded while it runs.
-template <typename... A>
-int moteur(const char *op, int (*corps)(A...), A... args) {
-  const int operandes[N_OPERANDES] = {args...};
-  if (!entrer(op, operandes)) return -1;
-  int t = corps(args...);
-  sortir();
-  return t;
-}
+// The guard of one engine call, made at the top of every engine operation
+// with its name and operands: false when the call may not run (the
+// command's work given up, a cycle, the nesting too deep), and the
+// operation then gives -1; the call ends when the guard goes out of scope.
+struct garde {
+  garde(const char *op, int a, int b = 0, int c = 0, int d = 0, int e = 0)
+      : ouverte(entrer(op, {a, b, c, d, e})) {}
+  ~garde() {
+    if (ouverte) sortir();
+  }
+  garde(const garde &) = delete;
+  garde &operator=(const garde &) = delete;
+  explicit operator bool() const { return ouverte; }
+  const bool ouverte;
+};
+
+// One step of a rule on one line, as the rules are written: t = e, traced
+// under the label "t"; a -1 (no theorem) gives -1 onward at once.
+#define ETAPE(t, e)             \
+  const int t = TRACE(#t, (e)); \
+  if (t < 0) return -1
+// The same step without a trace point.
+#define ETAPE_MUETTE(t, e) \
+  const int t = (e);       \
+  if (t < 0) return -1
 
 // ---- routines (routines.cc) ----
 

@@ -196,6 +196,7 @@ bool fermer_sauvegarde(FILE *f) {
 // MAX_IMBRICATION levels, a few hundred bytes each (several times that in a
 // sanitizer build), far past the 8 MB a system gives a program.  The stack
 // is reserved, not used: its pages are taken only as deep as a run goes.
+#ifndef __EMSCRIPTEN__
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -220,6 +221,7 @@ void *lancer(void *t) {
 }
 
 }  // namespace
+#endif
 
 void sur_grande_pile(void (*corps)()) {
 #ifdef __EMSCRIPTEN__
