@@ -12,6 +12,7 @@
 // in a sanitizer build), far past the 8 MB a system gives a program.  The
 // stack is reserved, not used: its pages are taken only as deep as a run
 // goes.
+#ifndef __EMSCRIPTEN__
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -36,6 +37,7 @@ void *start(void *j) {
 }
 
 }  // namespace
+#endif
 
 void on_big_stack(void (*body)()) {
 #ifdef __EMSCRIPTEN__
