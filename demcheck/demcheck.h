@@ -106,13 +106,28 @@ inline bool is_application(const struct dem *d) {
 
 // Bound on nested calls of the recursive operations (reader, sides, de
 // Bruijn operations, reduction, printer). Going deeper writes
-// "Nesting too deep\n" and ends the program with status 1.
+// "Nesting too deep\n" and ends the program with status 1. A native
+// program runs its prompt loop on a stack made for this bound
+// (on_big_stack); a WebAssembly build lives on the stack its host gives it,
+// far smaller.
+#ifdef __EMSCRIPTEN__
 constexpr int MAX_DEPTH = 4000;
+#else
+constexpr int MAX_DEPTH = 200000;
+#endif
 extern int depth;
 void enter();
 inline void leave() {
   --depth;
 }
+
+// ---- the stack of the prompt loop (platform.cc) ----
+
+// Runs body on a stack that holds MAX_DEPTH nested calls (a thread of its
+// own, the caller waiting for it), or on the caller's own stack in a
+// WebAssembly build, or when no such thread can be made (said on the
+// standard error).
+void on_big_stack(void (*body)());
 
 // ---- input sources and the reader (reader.cc) ----
 

@@ -19,6 +19,16 @@ void usage(std::FILE *to) {
                PROGRAM_NAME, PROGRAM_NAME);
 }
 
+// Prompts, reads one demonstration and prints it, until the input or the
+// pool ends the run.
+void prompt_loop() {
+  for (;;) {
+    std::fputs("\n? ", stdout);
+    struct dem *d = _read_dem(&_memory);
+    printlr(d);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -45,9 +55,6 @@ int main(int argc, char **argv) {
     return 2;
   }
   init(&_memory);
-  for (;;) {
-    std::fputs("\n? ", stdout);
-    struct dem *d = _read_dem(&_memory);
-    printlr(d);
-  }
+  on_big_stack(prompt_loop);
+  end_run(0);  // not reached: the loop ends the run
 }

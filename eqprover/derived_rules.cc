@@ -8,63 +8,44 @@
 // is met (and its list printed) by every make operation that is reached.
 #include "eqprover.h"
 
-namespace {
-
-int t_trans_(int t1, int t2) {
+int t_trans(int t1, int t2) {
+  garde appel(__func__, t1, t2);
+  if (!appel) return -1;
   TRACE("t1", t1);
   TRACE("t2", t2);
   if (!dans_table(t1) || !dans_table(t2)) return -1;  // no theorem: nothing is read
   if (!valide(t1)) return premisse_invalide(t1);
   if (!valide(t2)) return premisse_invalide(t2);
-  int b = droite_de(t1), b2 = gauche_de(t2);
+  const int b = droite_de(t1), b2 = gauche_de(t2);
   if (!(flags & 0x0040) || equal(b, b2)) return t_trans1(t1, t2);
-  int t3 = reduc(b, ax_1, ax_2);
-  TRACE("t3", t3);
-  if (t3 < 0) return -1;
+  ETAPE(t3, reduc(b, ax_1, ax_2));
   if (equal(droite_de(t3), b2)) {
-    int t4 = t_trans2(t1, t3);
-    TRACE("t4", t4);
-    if (t4 < 0) return -1;
-    int t5 = t_trans2(t4, t2);
-    TRACE("t5", t5);
-    return t5;
+    ETAPE(t4, t_trans2(t1, t3));
+    return TRACE("t5", t_trans2(t4, t2));
   }
-  int t4 = reduc(b2, ax_1, ax_2);
-  if (t4 < 0) return -1;
+  ETAPE_MUETTE(t4, reduc(b2, ax_1, ax_2));
   if (equal(droite_de(t4), b)) {  // the left side of t2 normalises to b itself
-    int t5 = t_sym(t4);
-    TRACE("t5", t5);
-    if (t5 < 0) return -1;
-    int t6 = t_trans2(t1, t5);
-    TRACE("t6", t6);
-    if (t6 < 0) return -1;
-    int t7 = t_trans2(t6, t2);
-    TRACE("t7", t7);
-    return t7;
+    ETAPE(t5, t_sym(t4));
+    ETAPE(t6, t_trans2(t1, t5));
+    return TRACE("t7", t_trans2(t6, t2));
   }
   // Both sides through their normal forms; a mismatch of the two normal
   // forms is reported by the transitivity of t5 and t6.
   TRACE("t4", t4);
-  int t5 = t_trans2(t1, t3);
-  TRACE("t5", t5);
-  if (t5 < 0) return -1;
-  int t6 = t_sym(t4);
-  TRACE("t6", t6);
-  if (t6 < 0) return -1;
-  int t7 = t_trans2(t5, t6);
-  TRACE("t7", t7);
-  if (t7 < 0) return -1;
+  ETAPE(t5, t_trans2(t1, t3));
+  ETAPE(t6, t_sym(t4));
+  ETAPE(t7, t_trans2(t5, t6));
   TRACE("t2", t2);
-  int t8 = t_trans2(t7, t2);
-  TRACE("t8", t8);
-  return t8;
+  return TRACE("t8", t_trans2(t7, t2));
 }
 
-int t_trans2_(int t1, int t2) {
+int t_trans2(int t1, int t2) {
+  garde appel(__func__, t1, t2);
+  if (!appel) return -1;
   TRACE("t1", t1);
   TRACE("t2", t2);
   if (!dans_table(t1) || !dans_table(t2)) return -1;
-  int a = gauche_de(t1), b = droite_de(t1), c = gauche_de(t2), d = droite_de(t2);
+  const int a = gauche_de(t1), b = droite_de(t1), c = gauche_de(t2), d = droite_de(t2);
   int r;  // 0: the transitivity, 1: t1 itself, 2: t2 itself
   if (equal(b, c))
     r = 0;
@@ -81,116 +62,77 @@ int t_trans2_(int t1, int t2) {
   return t_trans1(t1, t2);
 }
 
-int reduc_(int x, int ax1, int ax2) {
-  int t1 = red(x);
-  TRACE("t1", t1);
-  if (t1 < 0) return -1;
-  int t2 = redu(droite_de(t1), ax1, ax2);
-  TRACE("t2", t2);
-  if (t2 < 0) return -1;
-  int t3 = t_transit(t1, t2);
-  TRACE("t3", t3);
-  return t3;
+int reduc(int x, int ax1, int ax2) {
+  garde appel(__func__, x, ax1, ax2);
+  if (!appel) return -1;
+  ETAPE(t1, red(x));
+  ETAPE(t2, redu(droite_de(t1), ax1, ax2));
+  return TRACE("t3", t_transit(t1, t2));
 }
 
-int t_transit_(int t1, int t2) {
+int t_transit(int t1, int t2) {
+  garde appel(__func__, t1, t2);
+  if (!appel) return -1;
   if (!dans_table(t1) || !dans_table(t2)) return -1;
   if (trivial(t1)) return t2;
   if (trivial(t2)) return t1;
   return t_trans(t1, t2);
 }
 
-int t_transym_(int t1, int t2) {
+int t_transym(int t1, int t2) {
+  garde appel(__func__, t1, t2);
+  if (!appel) return -1;
   if (!dans_table(t1)) return -1;
-  int t3 = t_sym(t1);
-  if (t3 < 0) return -1;
+  ETAPE_MUETTE(t3, t_sym(t1));
   return t_trans(t3, t2);
 }
 
-int t_ap_(int t1, int t2) {
+int t_ap(int t1, int t2) {
+  garde appel(__func__, t1, t2);
+  if (!appel) return -1;
   if (!dans_table(t1) || !dans_table(t2)) return -1;
   if (!(flags & 0x0020)) return t_ap1(t1, t2);
   // The sides of an empty slot are 0, node 0; while the node table is
   // empty there is no node 0 to build from, and the congruence reports the
   // premiss at once.
   if (libre == 0 && !(valide(t1) && valide(t2))) return t_ap1(t1, t2);
-  int fa = ap(gauche_de(t1), gauche_de(t2));
-  int gb = ap(droite_de(t1), droite_de(t2));
-  int ch = chercher(fa, gb);
+  const int fa = ap(gauche_de(t1), gauche_de(t2));
+  const int gb = ap(droite_de(t1), droite_de(t2));
+  const int ch = chercher(fa, gb);
   if (ch > 0) return ch;  // theorem 0 is never reused
   return t_ap1(t1, t2);
 }
 
 // Reflexivity, built depth first from the atoms' theorems.  The recursion
 // follows the expression, whose depth is below the node table's size.
-int constr_(int x) {
-  int t = chercher(x, x);
-  TRACE("t", t);
+int constr(int x) {
+  garde appel(__func__, x);
+  if (!appel) return -1;
+  const int t = TRACE("t", chercher(x, x));
   if (t > 0) return t;
   TRACE("t", t);
   if (x < 0) return -1;
   TRACE("t", t);
-  int tf = constr(paires[x].f);
+  ETAPE(tf, constr(paires[x].f));
   TRACE("tf", tf);
-  if (tf < 0) return -1;
-  TRACE("tf", tf);
-  int ta = constr(paires[x].a);
+  ETAPE(ta, constr(paires[x].a));
   TRACE("ta", ta);
-  if (ta < 0) return -1;
-  TRACE("ta", ta);
-  t = t_ap(tf, ta);
-  TRACE("t", t);
-  return t;
+  return TRACE("t", t_ap(tf, ta));
 }
 
 // t is a theorem number: the command that read it has resolved a stack
 // reference, and -1 handed on by a step is no theorem, never the stack.
-int simplif_(int t) {
+int simplif(int t) {
+  garde appel(__func__, t);
+  if (!appel) return -1;
   if (!dans_table(t)) return -1;
   TRACE("t", t);
   // Both sides are taken now: when t is an empty slot, the first reduction
   // may fill it, and its new right side is not the one to reduce.
-  int a = gauche_de(t), b = droite_de(t);
-  int t1 = red(a);
-  TRACE("t1", t1);
-  if (t1 < 0) return -1;
-  int t2 = red(b);
-  TRACE("t2", t2);
-  if (t2 < 0) return -1;
-  int t3 = t_sym(t1);
-  TRACE("t3", t3);
-  if (t3 < 0) return -1;
-  int t4 = t_trans1(t3, t);
-  TRACE("t4", t4);
-  if (t4 < 0) return -1;
-  int t5 = t_trans1(t4, t2);
-  TRACE("t5", t5);
-  return t5;
-}
-
-}  // namespace
-
-int t_trans(int t1, int t2) {
-  return moteur(t_trans_, t1, t2);
-}
-int t_trans2(int t1, int t2) {
-  return moteur(t_trans2_, t1, t2);
-}
-int reduc(int x, int ax1, int ax2) {
-  return moteur(reduc_, x, ax1, ax2);
-}
-int t_transit(int t1, int t2) {
-  return moteur(t_transit_, t1, t2);
-}
-int t_transym(int t1, int t2) {
-  return moteur(t_transym_, t1, t2);
-}
-int t_ap(int t1, int t2) {
-  return moteur(t_ap_, t1, t2);
-}
-int constr(int x) {
-  return moteur(constr_, x);
-}
-int simplif(int t) {
-  return moteur(simplif_, t);
+  const int a = gauche_de(t), b = droite_de(t);
+  ETAPE(t1, red(a));
+  ETAPE(t2, red(b));
+  ETAPE(t3, t_sym(t1));
+  ETAPE(t4, t_trans1(t3, t));
+  return TRACE("t5", t_trans1(t4, t2));
 }

@@ -212,6 +212,11 @@ void signaler_fopen(const char *format, ...) __attribute__((format(printf, 1, 2)
 // ---- platform: console, signals, the files of a save (platform.cc) ----
 
 void attendre_touche();  // waits until standard input has a character ready
+// Runs corps on a stack that holds the nesting bounds above (a thread of its
+// own, the caller waiting for it), or on the caller's own stack in a
+// WebAssembly build, or when no such thread can be made (said on the
+// standard error).
+void sur_grande_pile(void (*corps)());
 // At start-up: a write past the file-size limit fails instead of killing,
 // and a closed standard stream stays closed to every use.
 void preparer_plateforme();
@@ -232,30 +237,60 @@ void indent();
 int trace(const char *file, int line, const char *label, int t);
 #define TRACE(label, t) trace(__FILE__, __LINE__, (label), (t))
 
+// ---- nesting bounds ----
+
+// How deep the readers nest (levels of an expression or an equation as
+// written) and how deep engine calls nest.  A native program runs its
+// command loop on a stack made for these bounds (sur_grande_pile); a
+// WebAssembly build lives on the stack its host gives it, far smaller.
+#ifdef __EMSCRIPTEN__
+constexpr int MAX_IMBRICATION = 4000;
+#else
+constexpr int MAX_IMBRICATION = 200000;
+#endif
+
 // ---- the engine's budget (budget.cc) ----
 
 extern int abandon;  // set when the current command's work is given up
 
-// The engine's budget: engine calls nested in one another, and engine calls
-// in one command (reductions over shared expressions and walks over shared
-// proofs can repeat work without making new theorems).  Past either the
-// command's work is given up.
-constexpr int MAX_PROFONDEUR = 4000;
-constexpr long MAX_APPELS_MOTEUR = 2000000;
-bool entrer();  // false (and the command abandoned) when the budget is spent
+// The engine's guards.  An operation entered again inside itself with the
+// same operands while nothing new was made (no node, no theorem) is in a
+// cycle that never ends.  Engine calls nested deeper than MAX_PROFONDEUR
+// would not fit the stack; work that ends nests far less (see
+// docs/eqprover-decisions.md).  Past either the command's work is given up.
+constexpr int MAX_PROFONDEUR = MAX_IMBRICATION;
+constexpr int N_OPERANDES = 5;  // the most operands an engine operation takes
+// False (and the command abandoned) when a guard stops the call; op names
+// the operation, in the message of a cycle.
+bool entrer(const char *op, const int (&args)[N_OPERANDES]);
 void sortir();
-void budget_reset();  // a new command: nothing spent, nothing given up
+void budget_reset();  // a new command: nothing in progress, nothing given up
 
-// Every operation of the reasoning engine runs its body through `moteur`:
-// once the command's work is given up nothing more runs and it gives -1,
-// and each call counts against the budget while it runs.
-template <typename... A>
-int moteur(int (*corps)(A...), A... args) {
-  if (!entrer()) return -1;
-  int t = corps(args...);
-  sortir();
-  return t;
-}
+// The guard of one engine call, made at the top of every engine operation
+// with its name and operands: false when the call may not run (the
+// command's work given up, a cycle, the nesting too deep), and the
+// operation then gives -1; the call ends when the guard goes out of scope.
+struct garde {
+  garde(const char *op, int a, int b = 0, int c = 0, int d = 0, int e = 0)
+      : ouverte(entrer(op, {a, b, c, d, e})) {}
+  ~garde() {
+    if (ouverte) sortir();
+  }
+  garde(const garde &) = delete;
+  garde &operator=(const garde &) = delete;
+  explicit operator bool() const { return ouverte; }
+  const bool ouverte;
+};
+
+// One step of a rule on one line, as the rules are written: t = e, traced
+// under the label "t"; a -1 (no theorem) gives -1 onward at once.
+#define ETAPE(t, e)             \
+  const int t = TRACE(#t, (e)); \
+  if (t < 0) return -1
+// The same step without a trace point.
+#define ETAPE_MUETTE(t, e) \
+  const int t = (e);       \
+  if (t < 0) return -1
 
 // ---- the replay's hooks (replay.cc; the replay itself is in replay.h) ----
 

@@ -52,10 +52,10 @@ int occ1(int x, int r) {
 }
 
 // Reading: nesting deeper than MAX_LECTURE levels is refused, to keep the
-// readers' recursion within the native stack.  Some deeper forms would fit
-// in the node table (thousands of "%f" before "-ab" need one node); they are
-// read and dropped all the same.
-constexpr int MAX_LECTURE = 2 * N_PAIRES;
+// readers' recursion within the stack made for it.  Some deeper forms would
+// fit in the node table (that many "%f" before "-ab" need one node); they
+// are read and dropped all the same.
+constexpr int MAX_LECTURE = MAX_IMBRICATION;
 
 int lire_car() {
   return getc(entree);

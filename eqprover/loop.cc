@@ -45,7 +45,7 @@ void alloc_theoremes() {}
 
 void map() {
   FILE *f = fopen("eqp.map", "w");
-  if (!f) {  // start-up goes on: no step of a proof failed
+  if (!f) {         // start-up goes on: no step of a proof failed
     int e = errno;  // the message itself must not change the report
     informer("Impossible d'ouvrir le fichier map\n");
     fflush(stdout);
@@ -124,7 +124,9 @@ int saisir_theoreme() {
   return 1;
 }
 
-void test1() {
+namespace {
+
+void commandes() {
   int res = -1;  // the current theorem; -1 before the first
   char nom[NOM_MAX + 1];
   for (;;) {
@@ -180,6 +182,14 @@ void test1() {
         }
     }
   }
+}
+
+}  // namespace
+
+// The command loop runs on a stack of its own, made for the nesting bounds
+// of the readers and the engine.
+void test1() {
+  sur_grande_pile(commandes);
 }
 
 void echec() {

@@ -1,6 +1,8 @@
-// Platform layer: the wait for a key, the file-size signal, and the files a
-// save writes with the signals it holds (the only POSIX calls of the prover).
+// Platform layer: the wait for a key, the file-size signal, the files a
+// save writes with the signals it holds, and the stack of the command loop
+// (the only POSIX calls of the prover).
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -370,4 +372,63 @@ bool fermer_sauvegarde(FILE *f) {
   bool ok = fermer(f);
   liberer();
   return ok;
+}
+
+// The stack of the command loop: the readers and the engine nest up to
+// MAX_IMBRICATION levels, a few hundred bytes each (several times that in a
+// sanitizer build), far past the 8 MB a system gives a program.  The stack
+// is reserved, not used: its pages are taken only as deep as a run goes.
+#ifndef __EMSCRIPTEN__
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t PILE_MO = 2048;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t PILE_MO = 2048;
+#else
+constexpr size_t PILE_MO = 512;
+#endif
+#else
+constexpr size_t PILE_MO = 512;
+#endif
+
+struct travail {
+  void (*corps)();
+};
+
+void *lancer(void *t) {
+  static_cast<travail *>(t)->corps();
+  return nullptr;
+}
+
+}  // namespace
+#endif
+
+void sur_grande_pile(void (*corps)()) {
+#ifdef __EMSCRIPTEN__
+  corps();
+#else
+  pthread_attr_t attr;
+  pthread_t fil;
+  travail t{corps};
+  int e = pthread_attr_init(&attr);
+  if (e == 0) {
+    e = pthread_attr_setstacksize(&attr, PILE_MO << 20);
+    if (e == 0) e = pthread_create(&fil, &attr, lancer, &t);
+    pthread_attr_destroy(&attr);
+  }
+  if (e != 0) {
+    fprintf(stderr, "eqprover: no stack of %zu MB for the session (%s): deep input may overflow\n",
+            PILE_MO, strerror(e));
+    corps();
+    return;
+  }
+  // Signals sent to the process go to the session's thread alone, where a
+  // save holds them back or cleans up before it ends as the signal would.
+  sigset_t tous;
+  sigfillset(&tous);
+  pthread_sigmask(SIG_BLOCK, &tous, nullptr);
+  pthread_join(fil, nullptr);
+#endif
 }

@@ -15,36 +15,25 @@ bool lire_theoremes(int n, int *t, reference sorte) {
 
 int lambda_normal(int n) {
   TRACE("t", n);
-  int t1 = red_lambda(gauche_de(n));
-  TRACE("t1", t1);
-  int t2 = red_lambda(droite_de(n));
-  TRACE("t2", t2);
-  int t3 = t_sym(t1);
-  TRACE("t3", t3);
-  int t4 = t_trans(t3, n);
-  TRACE("t4", t4);
-  int t5 = t_trans(t4, t2);
-  TRACE("t5", t5);
+  const int t1 = TRACE("t1", red_lambda(gauche_de(n)));
+  const int t2 = TRACE("t2", red_lambda(droite_de(n)));
+  const int t3 = TRACE("t3", t_sym(t1));
+  const int t4 = TRACE("t4", t_trans(t3, n));
+  const int t5 = TRACE("t5", t_trans(t4, t2));
   return t5;
 }
 
 int ext_reduit(int v, const int *n) {
   ax_1 = n[4];
   ax_2 = n[5];
-  int t1 = ext(v, n[0], n[1], n[2], n[3]);
-  TRACE("t1", t1);
+  const int t1 = TRACE("t1", ext(v, n[0], n[1], n[2], n[3]));
   if (t1 < 0) return -1;
   int x = gauche_de(t1), y = droite_de(t1);
-  int t2 = redu(x, n[4], n[5]);
-  TRACE("t2", t2);
-  int t3 = redu(y, n[4], n[5]);
-  TRACE("t3", t3);
-  int t4 = t_sym(t2);
-  TRACE("t4", t4);
-  int t5 = t_trans(t4, t1);
-  TRACE("t5", t5);
-  int t6 = t_trans(t5, t3);
-  TRACE("t6", t6);
+  const int t2 = TRACE("t2", redu(x, n[4], n[5]));
+  const int t3 = TRACE("t3", redu(y, n[4], n[5]));
+  const int t4 = TRACE("t4", t_sym(t2));
+  const int t5 = TRACE("t5", t_trans(t4, t1));
+  const int t6 = TRACE("t6", t_trans(t5, t3));
   return t6;
 }
 
@@ -54,42 +43,27 @@ int pas_conditionnelle(int cond) {
 }
 
 int conditionnel(int cond, int hyp, int ax) {
-  int t3 = t_ap(ax, hyp);
-  TRACE("t3", t3);
-  int t4 = simplif(t3);
-  TRACE("t4", t4);
-  int t5 = constr(ap(COND, gauche_de(hyp)));
-  TRACE("t5", t5);
-  int t6 = t_ap(t5, hyp);
-  TRACE("t6", t6);
-  int t7 = t_sym(t6);
-  TRACE("t7", t7);
-  int t8 = t_trans1(t7, t4);
-  TRACE("t8", t8);
+  const int t3 = TRACE("t3", t_ap(ax, hyp));
+  const int t4 = TRACE("t4", simplif(t3));
+  const int t5 = TRACE("t5", constr(ap(COND, gauche_de(hyp))));
+  const int t6 = TRACE("t6", t_ap(t5, hyp));
+  const int t7 = TRACE("t7", t_sym(t6));
+  const int t8 = TRACE("t8", t_trans1(t7, t4));
   // Each side of cond is read at the step that uses it: the steps between
   // may fill cond when it is an empty slot.
   int gc = gauche_de(cond);
   if (gc < 0) return pas_conditionnelle(cond);
-  int t9 = constr(paires[gc].a);
-  TRACE("t9", t9);
-  int t10 = t_ap(t8, t9);
-  TRACE("t10", t10);
-  int t11 = simplif(t10);
-  TRACE("t11", t11);
-  int t12 = t_sym(t11);
-  TRACE("t12", t12);
-  int t13 = t_trans1(t12, cond);
-  TRACE("t13", t13);
+  const int t9 = TRACE("t9", constr(paires[gc].a));
+  const int t10 = TRACE("t10", t_ap(t8, t9));
+  const int t11 = TRACE("t11", simplif(t10));
+  const int t12 = TRACE("t12", t_sym(t11));
+  const int t13 = TRACE("t13", t_trans1(t12, cond));
   int dc = droite_de(cond);
   if (dc < 0) return pas_conditionnelle(cond);
-  int t14 = constr(paires[dc].a);
-  TRACE("t14", t14);
-  int t15 = t_ap(t8, t14);
-  TRACE("t15", t15);
-  int t16 = simplif(t15);
-  TRACE("t16", t16);
-  int t17 = t_trans1(t13, t16);
-  TRACE("t17", t17);
+  const int t14 = TRACE("t14", constr(paires[dc].a));
+  const int t15 = TRACE("t15", t_ap(t8, t14));
+  const int t16 = TRACE("t16", simplif(t15));
+  const int t17 = TRACE("t17", t_trans1(t13, t16));
   return t17;
 }
 

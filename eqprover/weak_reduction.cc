@@ -9,58 +9,25 @@ void recit(const char *texte) {
 }
 
 // The recursion of red0 and red1 follows the reduction, which has no bound
-// of its own; the engine's budget bounds its nesting.
+// of its own; the engine's guards stop a cycle and bound its nesting.
 
 // Cases S a b c and ^ v b a: the three parts reduced, the step made, and its
 // right side reduced again.
 int cas_trois(int a, int b, int c, int fl, bool lambda) {
-  int t1 = red0(a, fl);
+  ETAPE(t1, red0(a, fl));
   TRACE("t1", t1);
-  if (t1 < 0) return -1;
-  TRACE("t1", t1);
-  int t2 = red0(b, fl);
+  ETAPE(t2, red0(b, fl));
   TRACE("t2", t2);
-  if (t2 < 0) return -1;
-  TRACE("t2", t2);
-  int t3 = red0(c, fl);
+  ETAPE(t3, red0(c, fl));
   TRACE("t3", t3);
-  if (t3 < 0) return -1;
-  TRACE("t3", t3);
-  int t4 = lambda ? t_subst(t1, t2, t3) : t_S(t1, t2, t3);
-  TRACE("t4", t4);
-  if (t4 < 0) return -1;
-  int t5 = red0(droite_de(t4), fl);
-  TRACE("t5", t5);
+  ETAPE(t4, lambda ? t_subst(t1, t2, t3) : t_S(t1, t2, t3));
+  const int t5 = TRACE("t5", red0(droite_de(t4), fl));
   if (t5 < 0 || trivial(t5)) {
     recit(lambda ? "\tsubst(x,y,z) irreductible\n" : "\t--xz-yx irreductible\n");
     return t4;
   }
   recit(lambda ? "\tsubst(x,y,z) reductible\n" : "\t--xz-yz reductible\n");
-  int t = t_trans(t4, t5);
-  TRACE("t", t);
-  return t;
-}
-
-int red0_(int x, int flag_lambda) {
-  niveau++;
-  if (flags & 0x1000) {
-    indent();
-    imprimer("Reduction expr %d = ", x);
-    pfrexpr(x);
-    imprimer(" : ");
-  }
-  niveau++;
-  int r = red1(x, flag_lambda);
-  niveau--;
-  if (flags & 0x1000) {
-    indent();
-    imprimer("Resultat reduction expr %d = ", x);
-    pfrexpr(x);
-    imprimer(" : \n");
-    if (flags & 0x0008) TRACE("r", r);
-  }
-  niveau--;
-  return r;
+  return TRACE("t", t_trans(t4, t5));
 }
 
 }  // namespace
@@ -74,10 +41,31 @@ int red_lambda(int x) {
 }
 
 int red0(int x, int flag_lambda) {
-  return moteur(red0_, x, flag_lambda);
+  garde appel(__func__, x, flag_lambda);
+  if (!appel) return -1;
+  niveau++;
+  if (flags & 0x1000) {
+    indent();
+    imprimer("Reduction expr %d = ", x);
+    pfrexpr(x);
+    imprimer(" : ");
+  }
+  niveau++;
+  const int r = red1(x, flag_lambda);
+  niveau--;
+  if (flags & 0x1000) {
+    indent();
+    imprimer("Resultat reduction expr %d = ", x);
+    pfrexpr(x);
+    imprimer(" : \n");
+    if (flags & 0x0008) TRACE("r", r);
+  }
+  niveau--;
+  return r;
 }
 
-// One reduction step by cases; it runs only inside red0, which counts it.
+// One reduction step by cases.  It runs only inside red0, whose guard
+// covers it.
 int red1(int x, int fl) {
   if (flags & 0x0002) {
     int fx = x < 0 ? x : paires[x].f;  // an atom stands for its own function part
@@ -92,41 +80,29 @@ int red1(int x, int fl) {
     recit("atome.\n");
     return constr(x);
   }
-  int f = paires[x].f, a = paires[x].a;
+  const int f = paires[x].f, a = paires[x].a;
   if (f == I) {
     recit("-Ix = x.\n");
-    int t1 = red0(a, fl);
+    ETAPE(t1, red0(a, fl));
     TRACE("t1", t1);
-    if (t1 < 0) return -1;
-    TRACE("t1", t1);
-    int t = t_I(t1);
-    TRACE("t", t);
-    return t;
+    return TRACE("t", t_I(t1));
   }
   if (f < 0) {
     recit("-fx, f atome.\n");
-    int t1 = constr(f);
-    if (t1 < 0) return -1;
+    ETAPE_MUETTE(t1, constr(f));
     TRACE("t1", t1);
-    int t2 = red0(a, fl);
-    if (t2 < 0) return -1;
+    ETAPE_MUETTE(t2, red0(a, fl));
     TRACE("t2", t2);
-    int t = t_ap(t1, t2);
-    TRACE("t", t);
-    return t;
+    return TRACE("t", t_ap(t1, t2));
   }
-  int ff = paires[f].f;
+  const int ff = paires[f].f;
   if (ff == K) {
     recit("--Kxy = x.\n");
-    int t1 = red0(paires[f].a, fl);
-    if (t1 < 0) return -1;
+    ETAPE_MUETTE(t1, red0(paires[f].a, fl));
     TRACE("t1", t1);
-    int t2 = red0(a, fl);
-    if (t2 < 0) return -1;
+    ETAPE_MUETTE(t2, red0(a, fl));
     TRACE("t2", t2);
-    int t = t_K(t1, t2);
-    TRACE("t", t);
-    return t;
+    return TRACE("t", t_K(t1, t2));
   }
   if (ff >= 0 && paires[ff].f == S) {
     recit("---Sxyz = --xz-yz.\n");
@@ -137,29 +113,21 @@ int red1(int x, int fl) {
     return cas_trois(paires[ff].a, paires[f].a, a, fl, true);
   }
   recit("cas general.\n");
-  int t1 = red0(f, fl);
+  ETAPE(t1, red0(f, fl));
   TRACE("t1", t1);
-  if (t1 < 0) return -1;
-  TRACE("t1", t1);
-  int t2 = red0(a, fl);
+  ETAPE(t2, red0(a, fl));
   TRACE("t2", t2);
-  if (t2 < 0) return -1;
-  TRACE("t2", t2);
-  int t3 = t_ap(t1, t2);
-  TRACE("t3", t3);
-  if (t3 < 0) return -1;
+  ETAPE(t3, t_ap(t1, t2));
   if (trivial(t3)) {
     recit("\tpas de reduction\n");
     return t3;
   }
   recit("\treduction\n");
-  int t4 = red0(droite_de(t3), fl);
+  const int t4 = red0(droite_de(t3), fl);
   if (t4 < 0 || trivial(t4)) {
     recit("\tMembre droit irreductible\n");
     return t3;
   }
   recit("\tMembre droit reductible\n");
-  int t = t_trans(t3, t4);
-  TRACE("t", t);
-  return t;
+  return TRACE("t", t_trans(t3, t4));
 }

@@ -41,10 +41,12 @@ def case_dirs(program):
 def generated(program):
     if not program.startswith("demcheck"):
         return {
-            # the expression reader past 3000 levels, then a usable prover
-            "deep-r": b"r" + b"-" * 3100 + b"\nd 1 A =KK\nq\n",
-            # the equation reader past 3000 levels
-            "deep-eq": b"d 1 A " + b"!" * 3100 + b"=KK\n",
+            # the expression reader past the WebAssembly bound of 4000
+            # levels (the native one, 200000, is met by the regression
+            # cases of a million operators), then a usable prover
+            "deep-r": b"r" + b"-" * 4100 + b"\nd 1 A =KK\nq\n",
+            # the equation reader past the WebAssembly bound
+            "deep-eq": b"d 1 A " + b"!" * 4100 + b"=KK\n",
             # a weak reduction that never ends, S I I (S I I), once the
             # atoms have their reflexivity theorems
             "omega": b"d 1 A = I I\nd 2 A = S S\nd 3 A = K K\nr---SII--SII\nq\n",

@@ -33,3 +33,29 @@ def write_case(folder, inp, out, status=0):
             f.write("%d\n" % status)
     elif os.path.exists(path):
         os.remove(path)
+
+
+def run_at_test_time(program, cases):
+    """Runs cases that are made at test time and never committed.
+
+    CASES is a list of (name, input, output, status).  Each is written into a
+    scratch folder and run on PROGRAM by the transcript runner; a failure is
+    printed cut to its first lines (the outputs may run to megabytes).
+    Returns the exit status of the test: 0 when every case passes.
+    """
+    import tempfile
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import transcript
+    failed = 0
+    with tempfile.TemporaryDirectory(prefix="casegen-") as top:
+        for name, inp, out, status in cases:
+            folder = os.path.join(top, name)
+            write_case(folder, inp, out, status)
+            failures = transcript.run_case(os.path.abspath(program), folder)
+            if failures:
+                failed += 1
+                text = "".join(failures)
+                lines = text.splitlines(True)[:40]
+                sys.stdout.write("FAIL %s on %s\n%s\n" % (name, os.path.basename(program),
+                                                          "".join(l[:300] for l in lines)))
+    return 1 if failed else 0

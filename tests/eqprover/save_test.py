@@ -439,7 +439,8 @@ def case_failed_steps(program, strace):
     for what, calls in (("failed sync", "fsync"), ("failed rename", RENAMES)):
         with Scratch() as s:
             s.write("list", b"old\n")
-            wrap = [strace, "-o", os.devnull, "-e", "trace=" + calls,
+            # -f: the command loop runs on a thread of its own
+            wrap = [strace, "-f", "-o", os.devnull, "-e", "trace=" + calls,
                     "-e", "inject=%s:error=EIO" % calls]
             proc = run(program, s, session(AXIOMS, b"s list", b"d 3 A = z z"), wrap=wrap)
             check_run(what, proc,
@@ -567,7 +568,7 @@ def case_new_file_made_safely(program, strace):
         os.symlink("sub/real", s.p("to-real"))
         log = s.p("log")
         proc = run(program, s, session(AXIOMS, b"s private", b"s to-real", b"s fresh"), umask=0,
-                   wrap=[strace, "-o", log, "-e", "trace=" + OPENS])
+                   wrap=[strace, "-f", "-o", log, "-e", "trace=" + OPENS])
         check_run("new files", proc, BANNER + echoed(AXIOMS), 0)
         made = []  # (name, flags, mode) of every file created but the map
         with open(log) as f:

@@ -24,16 +24,18 @@ def case(family, name, inp, out, status=0):
 
 
 # A million '-' for `r`, then the end of the input.  The reader recurses
-# once per '-': the frames at depths 0 to 3000 each read one '-', and the
-# first operand of the frame at depth 3000 is at depth 3001, past the bound:
-# message, and the rest of that sub-expression (the other 996999 '-', then
-# as many end-of-input atoms as it takes) is skipped without recursion and
-# reads as I.  The second operand of the same frame is at depth 3001 too:
-# message again, and at the end of the input it skips one atom.  Every
-# shallower frame reads its second operand at the end of the input, the atom
-# 0xFF.  Building the spine then needs 3001 nodes, all different, and the
-# node table holds 1500: the 1501st overflows, the (empty) theorem table is
-# listed and the prover ends with status 255.
+# once per '-' up to its bound B (200000 levels in a native build, 4000 in
+# a WebAssembly one; the outcome is the same): the frames at depths 0 to B
+# each read one '-', and the first operand of the frame at depth B is at
+# depth B + 1, past the bound: message, and the rest of that sub-expression
+# (the other '-', then as many end-of-input atoms as it takes) is skipped
+# without recursion and reads as I.  The second operand of the same frame
+# is past the bound too: message again, and at the end of the input it
+# skips one atom.  Every shallower frame reads its second operand at the
+# end of the input, the atom 0xFF.  Building the spine then needs B + 1
+# nodes, all different, and the node table holds 1500: the 1501st
+# overflows, the (empty) theorem table is listed and the prover ends with
+# status 255.
 case("eqprover", "regr-deep-reduce", "r" + "-" * MILLION,
      BANNER + TOO_DEEP * 2 + OVERFLOW, status=255)
 
@@ -47,8 +49,9 @@ case("eqprover", "regr-deep-axiom",
      BANNER + TH2 + TOO_DEEP * 2 + OVERFLOW + TH2, status=255)
 
 # A million '!' in an equation: the equation reader recurses once per '!'
-# through the first premiss; at depth 3001 it reports, and each frame gives
-# up without reading the second equation.  Theorem 1 stays empty and is
+# through the first premiss; past its bound (200000 levels, 4000 in a
+# WebAssembly build) it reports, and each frame gives up without reading
+# the second equation.  Theorem 1 stays empty and is
 # printed so, the rest of the line is dropped, and the prover goes on with
 # the next lines; the message makes the exit status 1.
 case("eqprover", "regr-deep-equation",
@@ -56,7 +59,7 @@ case("eqprover", "regr-deep-equation",
      BANNER + "Erreur: equation trop profonde\n" + "d 1: 0x00 -> (vide).\n" + TH2 + TH2,
      status=1)
 
-# A million '-' for the evaluator: the prompt, then the reader passes 4000
-# nested calls, writes the message and ends with status 1 (both builds, as
-# demcheck/programs says).
+# A million '-' for the evaluator: the prompt, then the reader passes its
+# bound of nested calls (200000, 4000 in a WebAssembly build), writes the
+# message and ends with status 1 (both builds, as demcheck/programs says).
 case("demcheck", "regr-deep-minus", "-" * MILLION, "\n? Nesting too deep\n", status=1)
