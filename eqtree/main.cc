@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,7 @@ bool est_option(const char *a, const char *nom) {
   return strncmp(a, nom, n) == 0 && (a[n] == '\0' || a[n] == '=');
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+int principal(int argc, char **argv) {
   // A closed standard stream gets a descriptor that refuses it, as in the
   // prover: the file replayed never takes its place.
   preparer_plateforme();
@@ -170,10 +169,22 @@ int main(int argc, char **argv) {
   std::string dessin;
   if (!dessiner(r, racines, opt, dessin)) {
     fprintf(stderr,
-            "eqtree: the equations of this drawing would take more than %llu MiB; "
-            "--depth draws less of it\n",
+            "eqtree: this drawing would take more than %llu MiB; --depth draws less of it\n",
             LIMITE >> 20);
     return 1;
   }
   return ecrire(dessin);
+}
+
+}  // namespace
+
+// Memory runs out when a drawing under the size limit is still more than
+// the machine (or a limit on the process) gives: one line, status 1.
+int main(int argc, char **argv) {
+  try {
+    return principal(argc, argv);
+  } catch (const std::bad_alloc &) {
+    fputs("eqtree: out of memory\n", stderr);
+    return 1;
+  }
 }

@@ -138,6 +138,35 @@ TEST(Eqtree, LatexLongEquationsBrokenIntoLines) {
   }
 }
 
+// Every byte of a drawing counts against its limit, whatever made it: a
+// side too large on the right as on the left, the text tree's indentation
+// (fifteen copies of a chain through the table take 270 MB, twelve 216 MB),
+// and each theorem as often as it is asked.
+TEST(Eqtree, LimitCountsEveryByte) {
+  fabrique b;
+  int grand = X;
+  for (int i = 0; i < 29; i++) grand = b.ap(grand, grand);  // 2^30 bytes in prefix form
+  b.poser(1, 'A', {}, X, grand);
+  b.poser(2, 'A', {}, grand, X);
+  options_arbre opt;
+  std::string out = "old";
+  for (format_arbre f :
+       {format_arbre::texte, format_arbre::etapes, format_arbre::dot, format_arbre::latex}) {
+    opt.format = f;
+    EXPECT_FALSE(dessiner(b.r, {1}, opt, out));
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(dessiner(b.r, {2}, opt, out));
+  }
+  fabrique c;
+  c.poser(0, 'A', {});
+  for (int t = 1; t < N_THEOREMES; t++) c.poser(t, 's', {t - 1});
+  opt.format = format_arbre::texte;
+  opt.ascii = true;  // a line at depth k has 4k bytes of indentation
+  EXPECT_TRUE(dessiner(c.r, std::vector<int>(12, N_THEOREMES - 1), opt, out));
+  EXPECT_EQ(out.size(), 12 * 18057775u + 11);
+  EXPECT_FALSE(dessiner(c.r, std::vector<int>(15, N_THEOREMES - 1), opt, out));
+}
+
 // The replay entry: what the prover prints goes into the sink, byte for
 // byte as eqprover prints it after its banner; no file is written (neither
 // the save nor the map); every write of a slot is recorded in order, a copy
