@@ -167,3 +167,12 @@ DEMCHECK_ROUND = [
 def demcheck_session(n_lines):
     lines = [DEMCHECK_ROUND[i % len(DEMCHECK_ROUND)] for i in range(n_lines)]
     return "\n".join(lines + ["."]) + "\n"
+
+
+def doubling(n):
+    """n axioms, each side twice the one before: theorem t's left side
+    prints as about 2^t bytes (542 bytes of commands for 30)."""
+    lines = ["F 70", "d 1 A = x x"]
+    for t in range(2, n + 1):
+        lines.append("d %d A = -<%d<%d x" % (t, t - 1, t - 1))
+    return "\n".join(lines) + "\n"

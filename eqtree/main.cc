@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,25 @@ namespace {
 
 constexpr const char *usage =
     "Usage: eqtree [OPTION]... FILE N...\n"
-    "Replays FILE, a theorem list saved by eqprover or any command file, in a\n"
-    "silent prover and prints the derivation of each theorem N (0 to 2999).\n"
-    "  --format=text   an indented tree (the default)\n"
-    "  --format=steps  a table of steps, premisses first\n"
-    "  --format=dot    a Graphviz digraph\n"
-    "  --format=latex  a bussproofs proof tree\n"
-    "  --ascii         the text tree in ASCII instead of box drawing\n"
-    "  --depth=D       expand premisses down to depth D only\n"
-    "  --help          this text\n"
-    "  --version       the version\n"
+    "Replays FILE (- for the standard input), a theorem list saved by eqprover\n"
+    "or any command file, in a silent prover that writes no file, and prints the\n"
+    "derivation of each theorem N (0 to 2999).\n"
+    "  --format=text        an indented tree (the default)\n"
+    "  --format=steps       a table of steps, premisses first, and a legend\n"
+    "  --format=dot         a Graphviz digraph, the conclusion at the bottom\n"
+    "  --format=latex       bussproofs proof trees, with lemmas\n"
+    "  --format=svg         an SVG picture of the proof trees, with lemmas\n"
+    "  --notation=standard  S(KS)K, application by juxtaposition (the default)\n"
+    "  --notation=prefix    --S-KSK, the prover's own form\n"
+    "  --ascii              the text tree in ASCII instead of box drawing\n"
+    "  --depth=D            expand premisses down to depth D only\n"
+    "  --width=W            LaTeX and SVG: trees at most W characters wide (90)\n"
+    "  --standalone         LaTeX: a whole document for pdflatex\n"
+    "  --hide-reflexivity   dot: no reflexivity axioms of atoms\n"
+    "  -h, --help           this text\n"
+    "  --version            the version\n"
+    "Exit status 1 when a derivation holds a failed step or an empty slot.\n"
+    "Guide: eqtree.md in share/doc/clworkbench (docs/ in the sources).\n"
     "Manual page: man eqtree.\n";
 
 int mauvais_argument(const std::string &message) {
@@ -77,9 +87,7 @@ bool est_option(const char *a, const char *nom) {
   return strncmp(a, nom, n) == 0 && (a[n] == '\0' || a[n] == '=');
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+int principal(int argc, char **argv) {
   // A closed standard stream gets a descriptor that refuses it, as in the
   // prover: the file replayed never takes its place.
   preparer_plateforme();
@@ -89,8 +97,10 @@ int main(int argc, char **argv) {
   bool fin_options = false;
   for (int i = 1; i < argc; i++) {
     const char *a = argv[i];
-    if (fin_options || a[0] != '-' || a[1] != '-') {
-      // a lone "-5" is a number, outside the table
+    if (!fin_options && strcmp(a, "-h") == 0) {
+      return ecrire(usage);
+    } else if (fin_options || a[0] != '-' || a[1] != '-') {
+      // a lone "-5" is a number, outside the table; a lone "-" the input
       if (!fichier)
         fichier = a;
       else
@@ -114,8 +124,28 @@ int main(int argc, char **argv) {
         opt.format = format_arbre::dot;
       else if (strcmp(v, "latex") == 0)
         opt.format = format_arbre::latex;
+      else if (strcmp(v, "svg") == 0)
+        opt.format = format_arbre::svg;
       else
         return mauvais_argument(std::string("unknown format '") + v + "'");
+    } else if (est_option(a, "--notation")) {
+      const char *v = valeur(argc, argv, &i, "--notation");
+      if (!v) return mauvais_argument("--notation needs a value");
+      if (strcmp(v, "standard") == 0)
+        opt.forme = notation::standard;
+      else if (strcmp(v, "prefix") == 0)
+        opt.forme = notation::prefixe;
+      else
+        return mauvais_argument(std::string("unknown notation '") + v + "'");
+    } else if (strcmp(a, "--standalone") == 0) {
+      opt.autonome = true;
+    } else if (strcmp(a, "--hide-reflexivity") == 0) {
+      opt.sans_reflexivite = true;
+    } else if (est_option(a, "--width")) {
+      const char *v = valeur(argc, argv, &i, "--width");
+      if (!v) return mauvais_argument("--width needs a value");
+      if (!nombre(v, &opt.largeur) || opt.largeur < 1)
+        return mauvais_argument(std::string("bad width '") + v + "'");
     } else if (est_option(a, "--depth")) {
       const char *v = valeur(argc, argv, &i, "--depth");
       if (!v) return mauvais_argument("--depth needs a value");
@@ -139,19 +169,20 @@ int main(int argc, char **argv) {
     racines.push_back(static_cast<int>(n));
   }
 
+  bool entree = strcmp(fichier, "-") == 0;
   std::error_code ec;
-  if (std::filesystem::is_directory(fichier, ec)) {
+  if (!entree && std::filesystem::is_directory(fichier, ec)) {
     fprintf(stderr, "eqtree: %s: %s\n", fichier, strerror(EISDIR));
     return 1;
   }
-  FILE *f = fopen(fichier, "r");
+  FILE *f = entree ? stdin : fopen(fichier, "r");
   if (!f) {
     fprintf(stderr, "eqtree: %s: %s\n", fichier, strerror(errno));
     return 1;
   }
   relecture r = rejouer(f, nullptr);  // silent: nothing the prover prints is formatted
   bool lu = !ferror(f);
-  fclose(f);
+  if (!entree) fclose(f);
   if (!lu) {
     fprintf(stderr, "eqtree: %s: read error\n", fichier);
     return 1;
@@ -160,20 +191,31 @@ int main(int argc, char **argv) {
     fprintf(stderr, "eqtree: %s: the expression table overflowed during the replay\n", fichier);
     return 1;
   }
-  for (int t : racines) {
-    if (r.dernier[t] < 0) {
-      fprintf(stderr, "eqtree: theorem %d is empty after the replay of %s\n", t, fichier);
-      return 1;
-    }
-  }
 
   std::string dessin;
   if (!dessiner(r, racines, opt, dessin)) {
     fprintf(stderr,
-            "eqtree: the equations of this drawing would take more than %llu MiB; "
-            "--depth draws less of it\n",
+            "eqtree: this drawing would take more than %llu MiB; --depth draws less of it\n",
             LIMITE >> 20);
     return 1;
   }
-  return ecrire(dessin);
+  // A derivation that is no proof is drawn all the same, its faults marked;
+  // then they are named here and the run fails.
+  int fin = ecrire(dessin);
+  std::vector<std::string> fautes = defauts(r, racines, opt);
+  for (const std::string &m : fautes) fprintf(stderr, "eqtree: %s\n", m.c_str());
+  return fautes.empty() ? fin : 1;
+}
+
+}  // namespace
+
+// Memory runs out when a drawing under the size limit is still more than
+// the machine (or a limit on the process) gives: one line, status 1.
+int main(int argc, char **argv) {
+  try {
+    return principal(argc, argv);
+  } catch (const std::bad_alloc &) {
+    fputs("eqtree: out of memory\n", stderr);
+    return 1;
+  }
 }

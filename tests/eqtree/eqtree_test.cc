@@ -40,6 +40,7 @@ std::string dessin(const relecture &r, int t, format_arbre f, bool ascii = false
   options_arbre opt;
   opt.format = f;
   opt.ascii = ascii;
+  opt.forme = notation::prefixe;
   std::string out;
   EXPECT_TRUE(dessiner(r, {t}, opt, out));
   return out;
@@ -64,16 +65,25 @@ TEST(Eqtree, PremissEmptyOrOutsideTheTable) {
             "    2         7                    vide\n"
             "    3      3000                    hors table\n"
             "    4         2  2 3        a      x = x\n"
-            "    5         3  1 4        t      x = x\n");
+            "    5         3  1 4        t      x = x\n"
+            "A: axiom, a: congruence, t: transitivity\n");
   std::string dot = dessin(b.r, 3, format_arbre::dot);
-  EXPECT_NE(dot.find("  7 [label=\"7: vide\", style=dotted];\n"), std::string::npos) << dot;
-  EXPECT_NE(dot.find("  3000 [label=\"3000: hors table\", style=dotted];\n"), std::string::npos);
-  EXPECT_NE(dot.find("  2 -> 7;\n  2 -> 3000;\n"), std::string::npos);
+  EXPECT_NE(dot.find("  7 [label=\"7: vide\", style=dotted, color=red, fontcolor=red];\n"),
+            std::string::npos)
+      << dot;
+  EXPECT_NE(
+      dot.find("  3000 [label=\"3000: hors table\", style=dotted, color=red, fontcolor=red];\n"),
+      std::string::npos);
+  EXPECT_NE(dot.find("  7 -> 2 [label=\"1\"];\n  3000 -> 2 [label=\"2\"];\n"), std::string::npos);
   std::string tex = dessin(b.r, 3, format_arbre::latex);
   EXPECT_NE(tex.find("\\AxiomC{\\texttt{7: vide}}\n\\AxiomC{\\texttt{3000: hors table}}\n"
-                     "\\RightLabel{\\texttt{a}}\n\\BinaryInfC{\\texttt{2: x = x}}\n"),
+                     "\\RightLabel{\\scriptsize congruence}\n\\BinaryInfC{\\texttt{2: x = x}}\n"),
             std::string::npos)
       << tex;
+  std::vector<std::string> f = defauts(b.r, {3}, options_arbre{});
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0], "the derivation of 3 holds an empty slot as a premiss: 7");
+  EXPECT_EQ(f[1], "the derivation of 3 holds a premiss outside the table: 3000");
 }
 
 // A chain through the whole table is walked without recursion: every
@@ -86,13 +96,28 @@ TEST(Eqtree, ChainAsLongAsTheTable) {
   std::string last = std::string(4 * (N_THEOREMES - 2), ' ') + "`-- 0: A -> x = x\n";
   ASSERT_GE(text.size(), last.size());
   EXPECT_EQ(text.substr(text.size() - last.size()), last);
+  // In LaTeX the chain is cut into lemmas of at most 25 inferences, the
+  // deepest first, each citing the one before.
   std::string tex = dessin(b.r, N_THEOREMES - 1, format_arbre::latex);
-  std::string axiome = "\\begin{prooftree}\n\\AxiomC{}\n\\RightLabel{\\texttt{A}}\n";
+  std::string axiome =
+      "\\noindent Lemme 1 (theoreme 24):\n\\begin{prooftree}\n\\AxiomC{}\n"
+      "\\RightLabel{\\scriptsize axiom}\n\\UnaryInfC{\\texttt{0: x = x}}\n";
   std::string fin =
-      "\\RightLabel{\\texttt{s}}\n\\UnaryInfC{\\texttt{2999: x = x}}\n\\end{prooftree}\n";
+      "\\RightLabel{\\scriptsize symmetry}\n\\UnaryInfC{\\texttt{2999: x = x}}\n\\end{prooftree}\n";
   EXPECT_EQ(tex.substr(0, axiome.size()), axiome);
   ASSERT_GE(tex.size(), fin.size());
   EXPECT_EQ(tex.substr(tex.size() - fin.size()), fin);
+  int inferences = 0, plus = 0, arbres = 0;
+  for (size_t i = 0; (i = tex.find('\n', i)) != std::string::npos; i++) {
+    if (tex.compare(i + 1, 8, "\\UnaryIn") == 0) inferences++;
+    if (tex.compare(i + 1, 15, "\\end{prooftree}") == 0) {
+      plus = std::max(plus, inferences);
+      inferences = 0;
+      arbres++;
+    }
+  }
+  EXPECT_EQ(plus, 25);
+  EXPECT_EQ(arbres, 125);  // 0 to 24, then 24 more above each citation: 1 + 2975 / 24
   std::string steps = dessin(b.r, N_THEOREMES - 1, format_arbre::etapes);
   EXPECT_NE(steps.find("\n 3000      2999  2999       s      x = x\n"), std::string::npos);
 }
@@ -100,8 +125,9 @@ TEST(Eqtree, ChainAsLongAsTheTable) {
 // A LaTeX equation longer than a TeX source line is broken into lines of
 // about a thousand bytes, each ended by a comment sign: joined again they
 // give the unbroken text, no line begins with a blank (TeX would drop it),
-// and no escape is cut.  The left side of theorem 1 ends where the blank
-// before "=" would begin a line, the one of theorem 2 is all escapes.
+// and no escape is cut.  Wider than the page, the equation is written on
+// two lines of a tabular.  The left side of theorem 1 ends where the blank
+// after it would begin a line, the one of theorem 2 is all escapes.
 TEST(Eqtree, LatexLongEquationsBrokenIntoLines) {
   for (int t : {1, 2}) {
     fabrique b;
@@ -128,14 +154,45 @@ TEST(Eqtree, LatexLongEquationsBrokenIntoLines) {
         joint += l + '\n';
       i = fin + 1;
     }
-    std::string attendu;
-    for (char c : std::to_string(t) + ": " + prefixe + " = " + std::string(1, a & 0xFF))
-      attendu += c == '%' ? std::string("\\%") : std::string(1, c);
-    EXPECT_NE(joint.find("\\UnaryInfC{\\texttt{" + attendu + "}}\n"), std::string::npos)
+    std::string gauche_tex, droite_tex = a == X ? "x" : "\\%";
+    for (char c : std::to_string(t) + ": " + prefixe)
+      gauche_tex += c == '%' ? std::string("\\%") : std::string(1, c);
+    EXPECT_NE(joint.find("\\UnaryInfC{\\begin{tabular}{@{}c@{}}\\texttt{" + gauche_tex +
+                         "}\\\\\\texttt{= " + droite_tex + "}\\end{tabular}}\n"),
+              std::string::npos)
         << "theorem " << t;
     EXPECT_LE(plus_longue, 1030u) << "theorem " << t;
     EXPECT_GE(tex.size(), joint.size() + 2) << "theorem " << t << " was not broken";
   }
+}
+
+// Every byte of a drawing counts against its limit, whatever made it: a
+// side too large on the right as on the left, the text tree's indentation
+// (fifteen copies of a chain through the table take 270 MB, twelve 216 MB),
+// and each theorem as often as it is asked.
+TEST(Eqtree, LimitCountsEveryByte) {
+  fabrique b;
+  int grand = X;
+  for (int i = 0; i < 29; i++) grand = b.ap(grand, grand);  // 2^30 bytes in prefix form
+  b.poser(1, 'A', {}, X, grand);
+  b.poser(2, 'A', {}, grand, X);
+  options_arbre opt;
+  std::string out = "old";
+  for (format_arbre f :
+       {format_arbre::texte, format_arbre::etapes, format_arbre::dot, format_arbre::latex}) {
+    opt.format = f;
+    EXPECT_FALSE(dessiner(b.r, {1}, opt, out));
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(dessiner(b.r, {2}, opt, out));
+  }
+  fabrique c;
+  c.poser(0, 'A', {});
+  for (int t = 1; t < N_THEOREMES; t++) c.poser(t, 's', {t - 1});
+  opt.format = format_arbre::texte;
+  opt.ascii = true;  // a line at depth k has 4k bytes of indentation
+  EXPECT_TRUE(dessiner(c.r, std::vector<int>(12, N_THEOREMES - 1), opt, out));
+  EXPECT_EQ(out.size(), 12 * 18057775u + 11);
+  EXPECT_FALSE(dessiner(c.r, std::vector<int>(15, N_THEOREMES - 1), opt, out));
 }
 
 // The replay entry: what the prover prints goes into the sink, byte for
