@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "eqcheck.h"
@@ -62,11 +63,15 @@ struct line_reader {
     if (why.empty()) why = "column " + std::to_string(pos - begin + 1) + ": " + what;
     return false;
   }
-  bool literal(const char *s, const char *what) {
-    size_t p = pos;
-    for (; *s; s++, p++)
-      if (p >= end || text[p] != *s) return fail(std::string("expected ") + what);
-    pos = p;
+  [[gnu::cold, gnu::noinline]] bool expected(const char *what) {
+    return fail(std::string("expected ") + what);
+  }
+  template <size_t N>
+  bool literal(const char (&s)[N], const char *what) {
+    if (end - pos < N - 1) return expected(what);
+    for (size_t i = 0; i + 1 < N; i++)
+      if (text[pos + i] != s[i]) return expected(what);
+    pos += N - 1;
     return true;
   }
   // A decimal number with an optional minus sign, held at LONG_MAX / 2 in size.
@@ -92,7 +97,7 @@ struct line_reader {
     pos = p;
     return fail(std::string("the ") + what + " is not a term in prefix form");
   }
-  bool parenthesised(const term_store &s, term t, const char *what) {
+  bool parenthesised(term_store &s, term t, const char *what) {
     if (match_parenthesised(s, t, text, pos)) return true;
     return fail(std::string("the parenthesised form of the ") + what +
                 " is not that of its prefix form");
