@@ -10,8 +10,6 @@
 namespace {
 
 constexpr term NONE = INT32_MIN;       // a frame of the reader still waiting for its function
-constexpr term SPACE = INT32_MIN;      // the matcher's " " between the two parts of a node
-constexpr term CLOSE = INT32_MIN + 1;  // the matcher's ")" that ends a node
 constexpr unsigned char LAMBDA = '^';  // the binder of the rule ^
 
 // The first slot of (f, a) in a table of mask + 1 slots.
@@ -102,10 +100,11 @@ std::string prefix_form(const term_store &s, term t, size_t limit) {
   return out;
 }
 
-bool match_parenthesised(term_store &s, term t, const std::string &text, size_t &pos) {
-  // each item taken consumes at least one byte, so the walk ends within the text
-  std::vector<term> &todo = s.work;
-  todo.assign(1, t);
+bool match_parenthesised(term_store &s, const std::string &text, size_t prefix_at, size_t &pos) {
+  // One pass over both forms: each "-" of the prefix form opens a node, whose
+  // function part ends with " " and whose argument ends with ")".
+  std::vector<term> &open = s.work;  // per open node: 0 in its function, 1 in its argument
+  open.clear();
   size_t p = pos;
   auto want = [&](unsigned char c) {
     if (p >= text.size() || static_cast<unsigned char>(text[p]) != c) {
@@ -115,23 +114,21 @@ bool match_parenthesised(term_store &s, term t, const std::string &text, size_t 
     p++;
     return true;
   };
-  while (!todo.empty()) {
-    term u = todo.back();
-    todo.pop_back();
-    if (u == SPACE) {
-      if (!want(' ')) return false;
-    } else if (u == CLOSE) {
-      if (!want(')')) return false;
-    } else if (is_atom(u)) {
-      unsigned char c = atom_byte(u);
-      if (!want(c) || !want(c < 0x80 ? 0 : 0x7F)) return false;
-    } else {
+  for (size_t q = prefix_at;; q++) {
+    unsigned char c = static_cast<unsigned char>(text[q]);
+    if (c == '-') {
       if (!want('(')) return false;
-      todo.push_back(CLOSE);
-      todo.push_back(s.arg[u]);
-      todo.push_back(SPACE);
-      todo.push_back(s.fun[u]);
+      open.push_back(0);
+      continue;
     }
+    if (!want(c) || !want(c < 0x80 ? 0 : 0x7F)) return false;
+    while (!open.empty() && open.back() == 1) {
+      if (!want(')')) return false;
+      open.pop_back();
+    }
+    if (open.empty()) break;
+    if (!want(' ')) return false;
+    open.back() = 1;
   }
   pos = p;
   return true;
