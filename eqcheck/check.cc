@@ -82,7 +82,7 @@ struct line_reader {
     if (p >= end || text[p] < '0' || text[p] > '9') return false;
     long n = 0;
     for (; p < end && text[p] >= '0' && text[p] <= '9'; p++)
-      n = std::min(n * 10 + (text[p] - '0'), LONG_MAX / 2);
+      n = n >= LONG_MAX / 20 ? LONG_MAX / 2 : n * 10 + (text[p] - '0');
     v = minus ? -n : n;
     last = std::string_view(text).substr(pos, p - pos);
     pos = p;
