@@ -370,7 +370,10 @@ check_report check_list(const std::string &name, const std::string &text,
       if (members.size() == 1 && !self) {
         entry &e = list[done];
         e.holds = e.step_holds;
-        for (int k = 0; k < e.count; k++) e.holds = e.holds && list[edge(done, k)].holds;
+        for (int k = 0; k < e.count; k++) {
+          int w = edge(done, k);
+          e.holds = e.holds && w >= 0 && list[w].holds;
+        }
         continue;
       }
       // A circle: named at its first line, with a path around it.
