@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "eqcheck.h"
@@ -62,11 +63,15 @@ struct line_reader {
     if (why.empty()) why = "column " + std::to_string(pos - begin + 1) + ": " + what;
     return false;
   }
-  bool literal(const char *s, const char *what) {
-    size_t p = pos;
-    for (; *s; s++, p++)
-      if (p >= end || text[p] != *s) return fail(std::string("expected ") + what);
-    pos = p;
+  [[gnu::cold, gnu::noinline]] bool expected(const char *what) {
+    return fail(std::string("expected ") + what);
+  }
+  template <size_t N>
+  bool literal(const char (&s)[N], const char *what) {
+    if (end - pos < N - 1) return expected(what);
+    for (size_t i = 0; i + 1 < N; i++)
+      if (text[pos + i] != s[i]) return expected(what);
+    pos += N - 1;
     return true;
   }
   // A decimal number with an optional minus sign, held at LONG_MAX / 2 in size.
@@ -77,14 +82,14 @@ struct line_reader {
     if (p >= end || text[p] < '0' || text[p] > '9') return false;
     long n = 0;
     for (; p < end && text[p] >= '0' && text[p] <= '9'; p++)
-      n = std::min(n * 10 + (text[p] - '0'), LONG_MAX / 2);
+      n = n >= LONG_MAX / 20 ? LONG_MAX / 2 : n * 10 + (text[p] - '0');
     v = minus ? -n : n;
     last = std::string_view(text).substr(pos, p - pos);
     pos = p;
     return true;
   }
-  bool prefix(term_store &s, term &t, const char *what) {
-    size_t p = pos;
+  bool prefix(term_store &s, term &t, size_t &at, const char *what) {
+    size_t p = at = pos;
     if (read_prefix(s, text, p, t)) {
       pos = p;
       return true;
@@ -92,8 +97,8 @@ struct line_reader {
     pos = p;
     return fail(std::string("the ") + what + " is not a term in prefix form");
   }
-  bool parenthesised(const term_store &s, term t, const char *what) {
-    if (match_parenthesised(s, t, text, pos)) return true;
+  bool parenthesised(term_store &s, size_t prefix_at, const char *what) {
+    if (match_parenthesised(s, text, prefix_at, pos)) return true;
     return fail(std::string("the parenthesised form of the ") + what +
                 " is not that of its prefix form");
   }
@@ -108,6 +113,7 @@ bool read_line(term_store &s, const std::string &text, size_t begin, size_t end,
   line_reader r{text, begin, end, begin, {}, {}};
   has_number = false;
   long n;
+  size_t left_at = 0, right_at = 0;  // where the prefix forms of the sides begin
   if (!r.literal("d ", "a theorem line, \"d N: ...\"")) goto bad;
   if (!r.number(n)) {
     r.fail("expected the theorem number");
@@ -140,8 +146,10 @@ bool read_line(term_store &s, const std::string &text, size_t begin, size_t end,
     if (!r.literal(" ", "a space after the rule letter")) goto bad;
     if (letter == 'A') {
       if (!r.literal("= ", "'= ' before the axiom's equation") ||
-          !r.prefix(s, e.left, "left side") || !r.literal(" ", "a space between the sides") ||
-          !r.prefix(s, e.right, "right side") || !r.literal(" -> ", "' -> ' after the equation"))
+          !r.prefix(s, e.left, left_at, "left side") ||
+          !r.literal(" ", "a space between the sides") ||
+          !r.prefix(s, e.right, right_at, "right side") ||
+          !r.literal(" -> ", "' -> ' after the equation"))
         goto bad;
     } else {
       for (e.count = 0;; e.count++) {
@@ -162,17 +170,19 @@ bool read_line(term_store &s, const std::string &text, size_t begin, size_t end,
                ", " + std::to_string(e.count) + " written");
         goto bad;
       }
-      if (!r.literal("-> ", "'-> ' after the premisses") || !r.prefix(s, e.left, "left side") ||
-          !r.literal(" = ", "' = ' between the sides") || !r.prefix(s, e.right, "right side") ||
+      if (!r.literal("-> ", "'-> ' after the premisses") ||
+          !r.prefix(s, e.left, left_at, "left side") ||
+          !r.literal(" = ", "' = ' between the sides") ||
+          !r.prefix(s, e.right, right_at, "right side") ||
           !r.literal(" ; ", "' ; ' after the prefix form"))
         goto bad;
     }
   }
   // The equation is known from here on: a fault in the rest of the line
   // leaves it usable.
-  if (r.parenthesised(s, e.left, "left side") &&
+  if (r.parenthesised(s, left_at, "left side") &&
       r.literal(" = ", "' = ' between the parenthesised sides") &&
-      r.parenthesised(s, e.right, "right side") && r.literal(".", "'.' at the end")) {
+      r.parenthesised(s, right_at, "right side") && r.literal(".", "'.' at the end")) {
     if (r.pos < end && text[r.pos] == '\r') r.pos++;  // a line ended as CR LF
     if (r.pos < end) r.fail("text after the final '.'");
   }
@@ -320,6 +330,7 @@ check_report check_list(const std::string &name, const std::string &text,
   std::vector<int> index(n, -1), low(n, 0), component;
   std::vector<bool> on_stack(n, false);
   std::vector<std::pair<int, int>> walk;  // entry, next premiss to follow
+  std::vector<int> members;               // of the component just found
   int counter = 0;
   auto edge = [&](int v, int i) { return premiss_entry(list[v].premisses[i]); };
   for (size_t root = 0; root < n; root++) {
@@ -346,7 +357,7 @@ check_report check_list(const std::string &name, const std::string &text,
       walk.pop_back();
       if (!walk.empty()) low[walk.back().first] = std::min(low[walk.back().first], low[done]);
       if (low[done] != index[done]) continue;
-      std::vector<int> members;
+      members.clear();
       for (;;) {
         int w = component.back();
         component.pop_back();
@@ -359,7 +370,10 @@ check_report check_list(const std::string &name, const std::string &text,
       if (members.size() == 1 && !self) {
         entry &e = list[done];
         e.holds = e.step_holds;
-        for (int k = 0; k < e.count; k++) e.holds = e.holds && list[edge(done, k)].holds;
+        for (int k = 0; k < e.count; k++) {
+          int w = edge(done, k);
+          e.holds = e.holds && w >= 0 && list[w].holds;
+        }
         continue;
       }
       // A circle: named at its first line, with a path around it.

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // ---- terms (terms.cc) ----
@@ -32,8 +31,9 @@ constexpr unsigned char atom_byte(term t) {
 }
 
 struct term_store {
-  std::vector<term> fun, arg;                // node n is fun[n] applied to arg[n]
-  std::unordered_map<uint64_t, term> nodes;  // (fun, arg) -> node
+  std::vector<term> fun, arg;  // node n is fun[n] applied to arg[n]
+  std::vector<term> table;     // open addressing by (fun, arg): a node, or -1 for none
+  std::vector<term> work;      // the walkers' stack, kept between calls
 };
 
 // The node for f applied to a, found or made.
@@ -48,10 +48,11 @@ bool read_prefix(term_store &s, const std::string &text, size_t &pos, term &out)
 // The prefix form of t, cut after about limit bytes with "...".
 std::string prefix_form(const term_store &s, term t, size_t limit = 160);
 
-// Whether text at pos holds the parenthesised form of t ("(f a)", every
-// atom its byte then NUL, or 0x7F after a byte of 0x80 or more); pos moves
-// past it when it does, and to the first byte that differs when not.
-bool match_parenthesised(const term_store &s, term t, const std::string &text, size_t &pos);
+// Whether text at pos holds the parenthesised form ("(f a)", every atom its
+// byte then NUL, or 0x7F after a byte of 0x80 or more) of the term whose
+// prefix form, already read whole, begins at prefix_at; pos moves past it
+// when it does, and to the first byte that differs when not.
+bool match_parenthesised(term_store &s, const std::string &text, size_t prefix_at, size_t &pos);
 
 // Whether x occurs in r (x is r, or is inside it).
 bool occurs(const term_store &s, term x, term r);

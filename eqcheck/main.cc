@@ -56,9 +56,19 @@ bool read_file(const char *name, std::string &text, std::string &why) {
     why = strerror(errno);
     return false;
   }
+  // A file's size, known before, saves copying the text as it grows; it is
+  // taken once a first block was read, since a folder reports a size too.
+  long size = -1;
+  if (!is_stdin && fseek(f, 0, SEEK_END) == 0) {
+    size = ftell(f);
+    rewind(f);
+  }
   char buffer[1 << 16];
   size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
+  while ((got = fread(buffer, 1, sizeof buffer, f)) > 0) {
+    if (text.empty() && size > 0) text.reserve(static_cast<size_t>(size) + 1);
+    text.append(buffer, got);
+  }
   bool ok = !ferror(f);
   if (!ok) why = errno ? strerror(errno) : "read failed";
   if (!is_stdin) fclose(f);

@@ -2,6 +2,7 @@
 // forms, occurrence and substitution, every walk with a stack of its own.
 #include <climits>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "eqcheck.h"
@@ -9,12 +10,13 @@
 namespace {
 
 constexpr term NONE = INT32_MIN;       // a frame of the reader still waiting for its function
-constexpr term SPACE = INT32_MIN;      // the matcher's " " between the two parts of a node
-constexpr term CLOSE = INT32_MIN + 1;  // the matcher's ")" that ends a node
 constexpr unsigned char LAMBDA = '^';  // the binder of the rule ^
 
-uint64_t key(term f, term a) {
-  return static_cast<uint64_t>(static_cast<uint32_t>(f)) << 32 | static_cast<uint32_t>(a);
+// The first slot of (f, a) in a table of mask + 1 slots.
+size_t slot_of(term f, term a, size_t mask) {
+  uint64_t k = static_cast<uint64_t>(static_cast<uint32_t>(f)) << 32 | static_cast<uint32_t>(a);
+  k *= 0x9E3779B97F4A7C15u;  // Fibonacci hashing: the high bits are well mixed
+  return static_cast<size_t>(k >> 32) & mask;
 }
 
 bool ends_word(unsigned char c) {
@@ -24,21 +26,33 @@ bool ends_word(unsigned char c) {
 }  // namespace
 
 term app(term_store &s, term f, term a) {
-  auto [it, made] = s.nodes.try_emplace(key(f, a), static_cast<term>(s.fun.size()));
-  if (made) {
-    if (s.fun.size() >= static_cast<size_t>(INT32_MAX) - 2) {
-      s.nodes.erase(it);
+  if (s.fun.size() >= s.table.size() / 2) {
+    // grown at half full, every node placed again
+    if (s.fun.size() >= static_cast<size_t>(INT32_MAX) / 2)
       throw std::bad_alloc();  // more nodes than a term number holds: memory is out
+    s.table.assign(s.table.empty() ? 1024 : s.table.size() * 2, -1);
+    size_t mask = s.table.size() - 1;
+    for (size_t n = 0; n < s.fun.size(); n++) {
+      size_t i = slot_of(s.fun[n], s.arg[n], mask);
+      while (s.table[i] >= 0) i = (i + 1) & mask;
+      s.table[i] = static_cast<term>(n);
     }
-    s.fun.push_back(f);
-    s.arg.push_back(a);
   }
-  return it->second;
+  size_t mask = s.table.size() - 1;
+  size_t i = slot_of(f, a, mask);
+  for (; s.table[i] >= 0; i = (i + 1) & mask)
+    if (s.fun[s.table[i]] == f && s.arg[s.table[i]] == a) return s.table[i];
+  term n = static_cast<term>(s.fun.size());
+  s.fun.push_back(f);
+  s.arg.push_back(a);
+  s.table[i] = n;
+  return n;
 }
 
 bool read_prefix(term_store &s, const std::string &text, size_t &pos, term &out) {
-  std::vector<term>
-      frames;  // NONE: waiting for the function; else the function, waiting for the argument
+  // NONE: a frame waiting for its function; else the function, waiting for the argument
+  std::vector<term> &frames = s.work;
+  frames.clear();
   while (pos < text.size()) {
     unsigned char c = static_cast<unsigned char>(text[pos]);
     if (c == '-') {
@@ -86,9 +100,11 @@ std::string prefix_form(const term_store &s, term t, size_t limit) {
   return out;
 }
 
-bool match_parenthesised(const term_store &s, term t, const std::string &text, size_t &pos) {
-  // each item taken consumes at least one byte, so the walk ends within the text
-  std::vector<term> todo{t};
+bool match_parenthesised(term_store &s, const std::string &text, size_t prefix_at, size_t &pos) {
+  // One pass over both forms: each "-" of the prefix form opens a node, whose
+  // function part ends with " " and whose argument ends with ")".
+  std::vector<term> &open = s.work;  // per open node: 0 in its function, 1 in its argument
+  open.clear();
   size_t p = pos;
   auto want = [&](unsigned char c) {
     if (p >= text.size() || static_cast<unsigned char>(text[p]) != c) {
@@ -98,23 +114,21 @@ bool match_parenthesised(const term_store &s, term t, const std::string &text, s
     p++;
     return true;
   };
-  while (!todo.empty()) {
-    term u = todo.back();
-    todo.pop_back();
-    if (u == SPACE) {
-      if (!want(' ')) return false;
-    } else if (u == CLOSE) {
-      if (!want(')')) return false;
-    } else if (is_atom(u)) {
-      unsigned char c = atom_byte(u);
-      if (!want(c) || !want(c < 0x80 ? 0 : 0x7F)) return false;
-    } else {
+  for (size_t q = prefix_at;; q++) {
+    unsigned char c = static_cast<unsigned char>(text[q]);
+    if (c == '-') {
       if (!want('(')) return false;
-      todo.push_back(CLOSE);
-      todo.push_back(s.arg[u]);
-      todo.push_back(SPACE);
-      todo.push_back(s.fun[u]);
+      open.push_back(0);
+      continue;
     }
+    if (!want(c) || !want(c < 0x80 ? 0 : 0x7F)) return false;
+    while (!open.empty() && open.back() == 1) {
+      if (!want(')')) return false;
+      open.pop_back();
+    }
+    if (open.empty()) break;
+    if (!want(' ')) return false;
+    open.back() = 1;
   }
   pos = p;
   return true;

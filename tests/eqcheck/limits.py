@@ -2,7 +2,7 @@
 """eqcheck at the limits of its input: terms a million levels deep, numbers
 past every integer type, and memory that runs out.
 
-Usage: limits.py EQCHECK [--no-memory-limit]
+Usage: limits.py EQCHECK LIST [--no-memory-limit]
 
 Each list is generated here with the reasoning that gives its expected
 output.  Every walk over a term is iterative, so depth costs memory only.
@@ -13,6 +13,7 @@ and status 1.
 """
 
 import os
+import random
 import resource
 import subprocess
 import sys
@@ -71,17 +72,43 @@ def lists():
     return cases
 
 
+def mutated(body, rng):
+    """body broken in one to four random ways."""
+    b = bytearray(body)
+    for _ in range(rng.randint(1, 4)):
+        i = rng.randrange(len(b) + 1)
+        kind = rng.randrange(7)
+        if kind == 0 and b:
+            b[min(i, len(b) - 1)] = rng.randrange(256)
+        elif kind == 1:
+            del b[i:i + rng.randint(1, 40)]
+        elif kind == 2:
+            b[i:i] = b[i:i + rng.randint(1, 200)]
+        elif kind == 3:
+            b[i:i] = b"9" * rng.randint(10, 40)
+        elif kind == 4:
+            b[i:i] = rng.choice([b"\0", b"\r", b"\r\n", b"\n", b" "])
+        elif kind == 5:
+            b[i:i] = b"-" * rng.randint(1, 5000)
+        else:
+            lines = bytes(b).split(b"\n")
+            rng.shuffle(lines)
+            b = bytearray(b"\n".join(lines))
+    return bytes(b)
+
+
 def limit_memory():
     limit = 256 << 20
     resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    if len(sys.argv) not in (3, 4):
         print(__doc__)
         return 2
     eqcheck = os.path.abspath(sys.argv[1])
-    memory = len(sys.argv) == 2
+    good = open(sys.argv[2], "rb").read()
+    memory = len(sys.argv) == 3
     failures = []
     with tempfile.TemporaryDirectory() as work:
         for name, body, out, status in lists():
@@ -106,6 +133,17 @@ def main():
                         1, b"", b"eqcheck: out of memory\n"):
                     failures.append("%s: status %d, stderr %r, output %r" %
                                     (name, proc.returncode, proc.stderr, proc.stdout[:200]))
+        rng = random.Random(22)
+        for i in range(300):
+            body = mutated(good, rng)
+            with open(os.path.join(work, "broken"), "wb") as f:
+                f.write(body)
+            proc = subprocess.run([eqcheck, "broken"], cwd=work, capture_output=True, timeout=60)
+            last = proc.stdout.rstrip(b"\n").rsplit(b"\n", 1)[-1]
+            if (proc.returncode not in (0, 1) or proc.stderr or
+                    not last.startswith(b"broken: ") or b" theorem" not in last):
+                failures.append("broken list %d: status %d, stderr %r, last line %r" %
+                                (i, proc.returncode, proc.stderr[:500], last[:200]))
     for f in failures:
         print("FAIL " + f)
     return 1 if failures else 0

@@ -7,7 +7,8 @@ Each case folder of the prover's transcripts and each example session is run
 again on EQPROVER in a fresh folder (its files/ copied in, its runs in
 order, as the runner does), and every file that the runs write, but the map
 file, is a saved list: eqcheck must find that it holds.  The lists kept in
-the tree (the expected saved files of the cases, eqtree's lists) are
+the tree (the expected saved files of the cases and of the library,
+eqtree's lists) are
 checked too.  The few lists that are meant to hold a fault (a failed
 transitivity saved on purpose) are named in FAULTY with the fault lines
 eqcheck must print for them, and nothing else.
@@ -94,7 +95,7 @@ def main():
     if len(sys.argv) != 4:
         print(__doc__)
         return 2
-    prover, eqcheck, source = sys.argv[1:]
+    prover, eqcheck, source = (os.path.abspath(a) for a in sys.argv[1:])
     cases = sorted(glob.glob(os.path.join(source, "tests/eqprover/transcripts/*/")))
     cases += sorted(c for c in glob.glob(os.path.join(source, "examples/*/"))
                     if os.path.basename(c.rstrip("/")).startswith("eqprover"))
@@ -108,6 +109,7 @@ def main():
             checked += 1
             seen.add(label)
     kept = glob.glob(os.path.join(source, "tests/*/transcripts/*/expect/*"))
+    kept += glob.glob(os.path.join(source, "examples/library/*/expect/*"))
     kept += glob.glob(os.path.join(source, "tests/eqtree/lists/*.save"))
     for path in sorted(kept):
         body = open(path, "rb").read()
