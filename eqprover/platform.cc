@@ -69,7 +69,11 @@ class sans_interruption {
     for (int sig : INTERRUPTIONS) sigaddset(&bloques, sig);
     sigprocmask(SIG_BLOCK, &bloques, &avant_);
   }
-  ~sans_interruption() { sigprocmask(SIG_SETMASK, &avant_, nullptr); }
+  ~sans_interruption() {
+    int e = errno;  // the failure of what it guarded is still to be told
+    sigprocmask(SIG_SETMASK, &avant_, nullptr);
+    errno = e;
+  }
   sans_interruption(const sans_interruption &) = delete;
   sans_interruption &operator=(const sans_interruption &) = delete;
 

@@ -549,13 +549,17 @@ def case_interrupted(program, strace):
 
 
 def traced_child(pid):
-    """The process that strace (pid) traces, or None."""
-    try:
-        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
-            children = f.read().split()
-    except OSError:
-        return None
-    return int(children[0]) if children else None
+    """The process that strace (pid) traces, or None: the child in /proc
+    whose parent it is."""
+    for entry in os.listdir("/proc"):
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except (OSError, IndexError):
+            continue
+        if entry.isdigit() and int(fields[1]) == pid:
+            return int(entry)
+    return None
 
 
 def case_new_file_made_safely(program, strace):
