@@ -106,12 +106,16 @@ class Browser {
     });
     if (options.width) {
       await page.send('Emulation.setDeviceMetricsOverride', {
-        width: options.width, height: options.height || 800, deviceScaleFactor: 1, mobile: false
+        width: options.width,
+        height: options.height || 800,
+        deviceScaleFactor: 1,
+        mobile: false
       });
     }
     if (options.dark) {
-      await page.send('Emulation.setEmulatedMedia',
-                      {features: [{name: 'prefers-color-scheme', value: 'dark'}]});
+      await page.send(
+          'Emulation.setEmulatedMedia',
+          {features: [{name: 'prefers-color-scheme', value: 'dark'}]});
     }
     if (url) await page.goto(url);
     return page;
@@ -195,8 +199,9 @@ class Page {
       e.scrollIntoView({block: 'center'}); const b = e.getBoundingClientRect();
       return {x: b.left + b.width / 2, y: b.top + b.height / 2}; })()`);
     for (const type of ['mousePressed', 'mouseReleased']) {
-      await this.send('Input.dispatchMouseEvent',
-                      {type, x: r.x, y: r.y, button: 'left', buttons: 1, clickCount: 1});
+      await this.send(
+          'Input.dispatchMouseEvent',
+          {type, x: r.x, y: r.y, button: 'left', buttons: 1, clickCount: 1});
     }
   }
   async key(key, code, keyCode, modifiers = 0) {
@@ -222,4 +227,8 @@ class Page {
   text(id) { return this.eval(`document.getElementById(${JSON.stringify(id)}).textContent`); }
 }
 
-module.exports = {Browser, Page, findChromium};
+module.exports = {
+  Browser,
+  Page,
+  findChromium
+};

@@ -56,8 +56,8 @@ const ARG_PLACEHOLDERS = {
 // The work: what the storage keeps and a link carries.
 const work = {
   program: 'eqprover',
-  args: {},      // program -> the text of its arguments
-  files: [],     // {name, bytes, note}, by name
+  args: {},        // program -> the text of its arguments
+  files: [],       // {name, bytes, note}, by name
   changed: false,  // edited since the last example or link was opened
 };
 
@@ -70,7 +70,7 @@ const run = {
 const output = {
   chunks: [],  // {stream: 'stdout' or 'stderr', bytes}
   size: {stdout: 0, stderr: 0},
-  cut: '',     // why it ends early: '', 'stopped' or 'limit'
+  cut: '',  // why it ends early: '', 'stopped' or 'limit'
   program: '',
 };
 
@@ -136,8 +136,7 @@ function engine(program) {
       return WebAssembly.compile(base64Bytes(m[1]));
     });
     e.source = Promise.all([loadScript(program), loadScript('runner')]).then(([mod, runner]) => {
-      return URL.createObjectURL(
-          new Blob([workerSource(mod, runner)], {type: 'text/javascript'}));
+      return URL.createObjectURL(new Blob([workerSource(mod, runner)], {type: 'text/javascript'}));
     });
     e.spare = null;
     engines[program] = e;
@@ -157,8 +156,12 @@ function spareWorker(program) {
       return new Promise((resolve) => {
         w.onmessage = () => resolve(w);
         w.onerror = () => resolve(w);
-        w.postMessage({type: 'run', id: 0, quiet: true,
-                       options: {args: ['--version'], programName: program}});
+        w.postMessage({
+          type: 'run',
+          id: 0,
+          quiet: true,
+          options: {args: ['--version'], programName: program}
+        });
       });
     });
     e.spare.catch(() => {
@@ -212,8 +215,9 @@ function editableText(bytes) {
 // Why a file is shown rather than edited.
 function notEdited(bytes) {
   try {
-    new TextDecoder('utf-8', {fatal: true}).decode(
-        bytes.subarray(0, Math.min(bytes.length, EDIT_BYTES)), {stream: true});
+    new TextDecoder('utf-8', {
+      fatal: true
+    }).decode(bytes.subarray(0, Math.min(bytes.length, EDIT_BYTES)), {stream: true});
   } catch (e) {
     return 'Not UTF-8 text: shown as bytes, kept and downloaded byte for byte';
   }
@@ -275,7 +279,8 @@ function appendBytes(parent, bytes) {
     textUpTo(i);
     const b = document.createElement('span');
     b.className = 'byte';
-    b.textContent = bytes[i] === 13 ? '\\r' : '\\x' + bytes[i].toString(16).toUpperCase().padStart(2, '0');
+    b.textContent =
+        bytes[i] === 13 ? '\\r' : '\\x' + bytes[i].toString(16).toUpperCase().padStart(2, '0');
     b.title = 'a byte that is not text';
     parent.appendChild(b);
     i++;
@@ -483,9 +488,9 @@ function renderPane(pre, chunks, both) {
   }
   if (output.cut) {
     frag.appendChild(cutNote(
-        output.cut === 'limit' ?
-            '— cut short: the run was stopped when it had written ' + sizeText(OUTPUT_LIMIT) + ' —' :
-            '— cut short: the run was stopped here —'));
+        output.cut === 'limit' ? '— cut short: the run was stopped when it had written ' +
+                sizeText(OUTPUT_LIMIT) + ' —' :
+                                 '— cut short: the run was stopped here —'));
   }
   pre.textContent = '';
   pre.appendChild(frag);
@@ -501,7 +506,8 @@ function renderOutput() {
   renderPane($('stdout'), viewChunks(inOrder ? null : 'stdout'), inOrder);
   $('stderr-box').hidden = inOrder;
   if (!inOrder) renderPane($('stderr'), viewChunks('stderr'), false);
-  $('stdout-download').hidden = (inOrder ? output.size.stdout + output.size.stderr : output.size.stdout) === 0;
+  $('stdout-download').hidden =
+      (inOrder ? output.size.stdout + output.size.stderr : output.size.stdout) === 0;
   $('stdout-download').textContent = 'download the whole output' +
       (inOrder ? ', both streams in order' : '') + ' (' +
       sizeText(inOrder ? output.size.stdout + output.size.stderr : output.size.stdout) + ')';
@@ -642,22 +648,31 @@ async function startRun() {
     giveBack(program, worker);
     cur.after = m.files;
     if (m.stopped) output.cut = 'limit';
-    finish(cur, () => {
-      const ms = Math.round(performance.now() - cur.started);
-      if (m.stopped) {
-        setStatus('Stopped: the run wrote more than ' + sizeText(OUTPUT_LIMIT) +
-                  ' (output and files); what it wrote until then is kept', true);
-      } else if (/call stack/i.test(m.crash || '')) {
-        // A worker's stack is far smaller than a program's native one.
-        setStatus('The browser ran out of stack: this input nests deeper than the page can ' +
-                  'follow (the native program takes it)', true);
-      } else if (m.crash) {
-        setStatus('The program crashed: ' + m.crash, true);
-      } else {
-        setStatus('exit status ' + m.status + ' · ' + ms + ' ms', m.status !== 0);
-      }
-      document.body.dataset.ms = String(ms);
-    }, m.stopped ? 'stopped' : m.crash ? 'crash' : String(m.status));
+    finish(
+        cur,
+        () => {
+          const ms = Math.round(performance.now() - cur.started);
+          if (m.stopped) {
+            setStatus(
+                'Stopped: the run wrote more than ' + sizeText(OUTPUT_LIMIT) +
+                    ' (output and files); what it wrote until then is kept',
+                true);
+          } else if (/call stack/i.test(m.crash || '')) {
+            // A worker's stack is far smaller than a program's native one.
+            setStatus(
+                'The browser ran out of stack: this input nests deeper than the page can ' +
+                    'follow (the native program takes it)',
+                true);
+          } else if (m.crash) {
+            setStatus('The program crashed: ' + m.crash, true);
+          } else {
+            setStatus('exit status ' + m.status + ' · ' + ms + ' ms', m.status !== 0);
+          }
+          document.body.dataset.ms = String(ms);
+        },
+        m.stopped   ? 'stopped' :
+            m.crash ? 'crash' :
+                      String(m.status));
   };
   worker.onerror = (e) => {
     if (run.current !== cur) return;
@@ -701,8 +716,13 @@ function stop() {
   if (!cur) return;
   if (cur.worker) cur.worker.terminate();
   output.cut = 'stopped';
-  finish(cur, () => setStatus('Stopped by you: the output and the files are as the run had ' +
-                                  'left them, cut short', true), 'stopped');
+  finish(
+      cur,
+      () => setStatus(
+          'Stopped by you: the output and the files are as the run had ' +
+              'left them, cut short',
+          true),
+      'stopped');
 }
 
 // ---- keeping the work ----
@@ -749,15 +769,21 @@ function save() {
   }
   for (;;) {
     const record = {
-      v: 1, program: work.program, args: work.args, input: $('input').value,
-      files, changed: work.changed, left: left.map((f) => f.name),
+      v: 1,
+      program: work.program,
+      args: work.args,
+      input: $('input').value,
+      files,
+      changed: work.changed,
+      left: left.map((f) => f.name),
     };
     try {
       sessionStorage.setItem(STORE_KEY, JSON.stringify(record));
       break;
     } catch (e) {
       if (files.length === 0) {
-        $('storage-note').textContent = 'This tab\'s storage cannot keep the work: a reload loses it.';
+        $('storage-note').textContent =
+            'This tab\'s storage cannot keep the work: a reload loses it.';
         return;
       }
       let big = 0;
@@ -793,8 +819,8 @@ function restore() {
   programChanged();
   renderFiles();
   if (record.left && record.left.length) {
-    $('storage-note').textContent = 'Not kept by the reload (too large for the tab\'s storage): ' +
-        record.left.join(', ');
+    $('storage-note').textContent =
+        'Not kept by the reload (too large for the tab\'s storage): ' + record.left.join(', ');
   }
   return true;
 }
@@ -803,8 +829,8 @@ function hasProgram(p) { return [...$('program').options].some((o) => o.value ==
 
 // Whether there is work of the reader's own that a replacement would lose.
 function unsaved() {
-  return work.changed && ($('input').value !== '' || work.files.length > 0 ||
-                          Object.values(work.args).some((a) => a));
+  return work.changed &&
+      ($('input').value !== '' || work.files.length > 0 || Object.values(work.args).some((a) => a));
 }
 
 // Asks in the page before the work is replaced; resolves true to go on.
@@ -835,8 +861,9 @@ function confirmReplace(text) {
 async function chooseExample(name) {
   const ex = (window.clwExamples || []).find((x) => x.name === name);
   if (!ex) return;
-  const ok = await confirmReplace('The example "' + name + '" replaces your session, its ' +
-                                  'arguments and the files. Your own work is then gone.');
+  const ok = await confirmReplace(
+      'The example "' + name + '" replaces your session, its ' +
+      'arguments and the files. Your own work is then gone.');
   $('example').value = '';
   if (!ok) {
     setStatus('Your work is kept; the example was not opened');
@@ -1012,7 +1039,8 @@ function readPartialSession(text) {
 // happened, for the status line.
 async function openLink(hash) {
   const m = /^#s=([zj])([A-Za-z0-9_-]*)/.exec(hash);
-  if (!m) return {ok: false, message: 'it is not a playground link (it must start with #s=z or #s=j)'};
+  if (!m)
+    return {ok: false, message: 'it is not a playground link (it must start with #s=z or #s=j)'};
   let problem = '';
   let bytes;
   try {
@@ -1044,7 +1072,8 @@ async function openLink(hash) {
     problem = problem || 'its program is unknown';
   }
   if (typeof s.args === 'string') got.push('the arguments');
-  if (typeof s.input === 'string') got.push(s.cut === 'input' ? 'the start of the session' : 'the session');
+  if (typeof s.input === 'string')
+    got.push(s.cut === 'input' ? 'the start of the session' : 'the session');
   const files = [];
   const refused = [];
   for (const name of Object.keys(s.files || {})) {
@@ -1061,8 +1090,9 @@ async function openLink(hash) {
   if (files.length) got.push(files.length + (files.length === 1 ? ' file' : ' files'));
   if (refused.length) problem = problem || 'some of its files cannot be read';
   if (got.length === 0) return {ok: false, message: problem || 'it holds no session'};
-  if (!(await confirmReplace('This link brings a shared session, which replaces yours in ' +
-                             'this tab. Your own work is then gone.'))) {
+  if (!(await confirmReplace(
+          'This link brings a shared session, which replaces yours in ' +
+          'this tab. Your own work is then gone.'))) {
     return {ok: false, kept: true, message: ''};
   }
   if (run.current) stop();
@@ -1079,8 +1109,11 @@ async function openLink(hash) {
   clearOutput($('program').value);
   save();
   if (problem) {
-    return {ok: false, message: problem + '; what could be read is here (' + got.join(', ') +
-                                (refused.length ? '; not ' + refused.join(', ') : '') + ')'};
+    return {
+      ok: false,
+      message: problem + '; what could be read is here (' + got.join(', ') +
+          (refused.length ? '; not ' + refused.join(', ') : '') + ')'
+    };
   }
   return {ok: true};
 }
@@ -1090,7 +1123,8 @@ async function openLink(hash) {
 async function linkArrived(hash) {
   if (!hash.startsWith('#s=')) return false;
   const r = await openLink(hash);
-  if (r.ok || !r.message || r.kept) history.replaceState(null, '', location.href.replace(/#.*$/, ''));
+  if (r.ok || !r.message || r.kept)
+    history.replaceState(null, '', location.href.replace(/#.*$/, ''));
   if (r.ok) {
     setStatus('The shared session is open as your copy: press Run (Ctrl+Enter)');
   } else if (r.kept) {
@@ -1129,8 +1163,11 @@ async function copyLink() {
     }
   }
   $('copy').textContent = ok ? 'Copied' : 'Copy';
-  setStatus(ok ? 'The link is copied' : 'The browser did not let the page copy: select the link ' +
-                                           'and copy it yourself', !ok);
+  setStatus(
+      ok ? 'The link is copied' :
+           'The browser did not let the page copy: select the link ' +
+              'and copy it yourself',
+      !ok);
 }
 
 // ---- wiring ----

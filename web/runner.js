@@ -121,20 +121,26 @@ function confine(FS, count, changed) {
   wrap('close', (stream) => {
     if (FS.isFile(stream.node.mode) && (stream.flags & 3)) changed(stream.path);
   });
-  wrap('rename', (from, to) => {
-    if (outside(from) || outside(to)) refuse();
-  }, (from, to) => {
-    changed(absolute(FS, from));
-    changed(absolute(FS, to));
-  });
+  wrap(
+      'rename',
+      (from, to) => {
+        if (outside(from) || outside(to)) refuse();
+      },
+      (from, to) => {
+        changed(absolute(FS, from));
+        changed(absolute(FS, to));
+      });
   wrap('unlink', (path) => {
     if (outside(path)) refuse();
   }, (path) => changed(absolute(FS, path)));
-  wrap('truncate', (path) => {
-    if (typeof path === 'string' && outside(path)) refuse();
-  }, (path) => {
-    if (typeof path === 'string') changed(absolute(FS, path));
-  });
+  wrap(
+      'truncate',
+      (path) => {
+        if (typeof path === 'string' && outside(path)) refuse();
+      },
+      (path) => {
+        if (typeof path === 'string') changed(absolute(FS, path));
+      });
   for (const name of ['mkdir', 'rmdir']) {
     wrap(name, (path) => {
       if (outside(path)) refuse();

@@ -67,8 +67,9 @@ async function upload(page, files) {
 // What a click on a download link saves, as bytes.
 async function downloaded(page, clickExpr) {
   const dir = fs.mkdtempSync(path.join(scratch, 'dl-'));
-  await page.browser.send('Browser.setDownloadBehavior',
-                          {behavior: 'allowAndName', downloadPath: dir, eventsEnabled: true});
+  await page.browser.send(
+      'Browser.setDownloadBehavior',
+      {behavior: 'allowAndName', downloadPath: dir, eventsEnabled: true});
   const done = new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error('no download')), 15000);
     page.browser.listeners.push((m) => {
@@ -112,13 +113,15 @@ const group = (name, fn) => groups.push({name, fn});
 group('examples', async ({browser, url, dir}) => {
   const t0 = Date.now();
   const page = await browser.newPage(url);
-  check('a newcomer sees a placeholder session',
-        (await page.eval('document.getElementById("input").placeholder')).includes('r ---SKKx'));
+  check(
+      'a newcomer sees a placeholder session',
+      (await page.eval('document.getElementById("input").placeholder')).includes('r ---SKKx'));
   const guides = await page.eval(
       '[...document.querySelectorAll("#guides a")].map((a) => a.getAttribute("href"))');
-  check('the page links to the guides, which are beside it',
-        guides.length >= 3 && guides.every((g) => fs.existsSync(path.join(dir, g))),
-        JSON.stringify(guides));
+  check(
+      'the page links to the guides, which are beside it',
+      guides.length >= 3 && guides.every((g) => fs.existsSync(path.join(dir, g))),
+      JSON.stringify(guides));
   const examples = await page.eval('clwExamples');
   for (const name of ['eqprover', 'demcheck', 'demcheck0', 'eqtree', 'ordtype']) {
     check(`there is an example for ${name}`, examples.some((e) => e.name === name));
@@ -134,12 +137,14 @@ group('examples', async ({browser, url, dir}) => {
     }
     console.log(`  example ${ex.name}: the run took ${r.ms} ms in the page`);
     same(`the example ${ex.name} prints its expected output`, ex.output, r.stdout);
-    check(`the example ${ex.name} ends with status ${ex.status}`, r.status === String(ex.status),
-          r.statusLine);
+    check(
+        `the example ${ex.name} ends with status ${ex.status}`, r.status === String(ex.status),
+        r.statusLine);
     if (ex.name === 'eqprover') {
       const names = await page.eval('clwPlayground.fileNames()');
-      check('the prover example leaves its saved list and map in the files panel',
-            names.includes('session.save') && names.includes('eqp.map'), JSON.stringify(names));
+      check(
+          'the prover example leaves its saved list and map in the files panel',
+          names.includes('session.save') && names.includes('eqp.map'), JSON.stringify(names));
     }
   }
   // Reruns of a small example: the worker is kept warm.
@@ -156,26 +161,30 @@ group('examples', async ({browser, url, dir}) => {
     return m && {text: m.textContent, background: getComputedStyle(m).backgroundColor,
                  pane: getComputedStyle(m.parentNode).backgroundColor,
                  width: m.getBoundingClientRect().width}; })()`);
-  check('a NUL byte is drawn as a mark of the page, with a width and a background of its own',
-        mark && mark.text === 'NUL' && mark.width > 4 && mark.background !== mark.pane,
-        JSON.stringify(mark));
+  check(
+      'a NUL byte is drawn as a mark of the page, with a width and a background of its own',
+      mark && mark.text === 'NUL' && mark.width > 4 && mark.background !== mark.pane,
+      JSON.stringify(mark));
   await page.click('show-nul');
   const raw = await page.eval('clwPlayground.stdoutText()');
-  check('without the mark the output holds the NUL bytes themselves',
-        raw.includes('\0') && !raw.includes(NUL_SIGN) && raw === r.stdout.split(NUL_SIGN).join('\0'));
+  check(
+      'without the mark the output holds the NUL bytes themselves',
+      raw.includes('\0') && !raw.includes(NUL_SIGN) && raw === r.stdout.split(NUL_SIGN).join('\0'));
   await page.click('show-nul');
 
   // A saved list replayed in a second run, from the files panel.
   const sl = 'tests/eqprover/transcripts/save-load';
-  await page.eval('document.querySelectorAll("#files .file button.remove").forEach((b) => b.click())');
+  await page.eval(
+      'document.querySelectorAll("#files .file button.remove").forEach((b) => b.click())');
   await page.type('args', '');
   await page.type('input', expectedText(sl + '/1.input'));
   const s1 = await page.runAndWait(() => page.click('run'));
   same('a session that saves a list', expectedText(sl + '/1.output'), s1.stdout);
   await page.type('input', expectedText(sl + '/2.input'));
   const s2 = await page.runAndWait(() => page.click('run'));
-  same('the second run loads the saved list from the panel', expectedText(sl + '/2.output'),
-       s2.stdout);
+  same(
+      'the second run loads the saved list from the panel', expectedText(sl + '/2.output'),
+      s2.stdout);
 
   // The wait for a key after an invalid premiss ends at once: the whole
   // session is given to the run, as to a piped one.
@@ -183,8 +192,9 @@ group('examples', async ({browser, url, dir}) => {
   await page.type('input', expectedText(kw + '/input'));
   const k = await page.runAndWait(() => page.click('run'));
   same('the run goes on after an invalid premiss', expectedText(kw + '/output'), k.stdout);
-  check('the run after an invalid premiss ends with its status',
-        k.status === expectedText(kw + '/status').trim(), k.statusLine);
+  check(
+      'the run after an invalid premiss ends with its status',
+      k.status === expectedText(kw + '/status').trim(), k.statusLine);
   check('the page shows no error', page.errors.length === 0, page.errors.join('\n'));
 });
 
@@ -203,12 +213,14 @@ group('standard error in order', async ({browser, url}) => {
   same('the standard output alone', expectedText(inc + '/output'), r.stdout);
   same('the standard error alone', expectedText(inc + '/stderr'), r.stderr);
   await page.click('in-order');
-  same('both in the order they were written, as one place receives them',
-       expectedText('tests/demcheck/stdin-file/include/2.combined'),
-       await page.eval('clwPlayground.stdoutText()'));
-  check('the standard error is marked in the joint view',
-        (await page.eval('document.querySelector("#stdout .e").textContent')) ===
-            expectedText(inc + '/stderr'));
+  same(
+      'both in the order they were written, as one place receives them',
+      expectedText('tests/demcheck/stdin-file/include/2.combined'),
+      await page.eval('clwPlayground.stdoutText()'));
+  check(
+      'the standard error is marked in the joint view',
+      (await page.eval('document.querySelector("#stdout .e").textContent')) ===
+          expectedText(inc + '/stderr'));
   await page.click('in-order');
 });
 
@@ -220,18 +232,21 @@ group('share links', async ({browser, url, dir}) => {
   await page.click('share');
   await page.waitFor('document.getElementById("link").value');
   const link = await page.value('link');
-  check('the link is shown with a Copy button and no warning',
-        !(await page.eval('document.getElementById("share-box").hidden')) &&
-            (await page.text('link-note')) === '');
-  await browser.send('Browser.grantPermissions',
-                     {permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite']});
+  check(
+      'the link is shown with a Copy button and no warning',
+      !(await page.eval('document.getElementById("share-box").hidden')) &&
+          (await page.text('link-note')) === '');
+  await browser.send(
+      'Browser.grantPermissions', {permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite']});
   await page.mouseClick('copy');
-  await page.waitFor('document.getElementById("copy").textContent !== "Copy" || ' +
-                     'document.getElementById("status").classList.contains("failed")');
-  check('Copy puts the link on the clipboard',
-        (await page.text('copy')) === 'Copied' &&
-            (await page.eval('navigator.clipboard.readText()')) === link,
-        await page.text('status'));
+  await page.waitFor(
+      'document.getElementById("copy").textContent !== "Copy" || ' +
+      'document.getElementById("status").classList.contains("failed")');
+  check(
+      'Copy puts the link on the clipboard',
+      (await page.text('copy')) === 'Copied' &&
+          (await page.eval('navigator.clipboard.readText()')) === link,
+      await page.text('status'));
 
   const ex = (await page.eval('clwExamples')).find((e) => e.name === 'eqprover-routines');
   const tab = await browser.newPage(link);
@@ -244,34 +259,39 @@ group('share links', async ({browser, url, dir}) => {
                       .toString('base64');
   }
   same('the link brings the files back', JSON.stringify(ex.files), JSON.stringify(tabFiles));
-  check('the tab takes the session out of its address',
-        !(await tab.eval('location.href')).includes('#s='));
+  check(
+      'the tab takes the session out of its address',
+      !(await tab.eval('location.href')).includes('#s='));
   const t = await tab.runAndWait(() => tab.click('run'));
   same('the shared session runs to the example output', ex.output, t.stdout);
   // The copy is the tab's own: an edit outlives a reload.
   await tab.type('input', ex.input + 'q\n');
   await tab.reload();
-  check('an edit of the shared session outlives a reload',
-        (await tab.value('input')) === ex.input + 'q\n');
+  check(
+      'an edit of the shared session outlives a reload',
+      (await tab.value('input')) === ex.input + 'q\n');
 
   // A link that is not one, and a real one cut in half.
   const bad = await browser.newPage(url + '#s=zAAAAbbbb');
   await bad.waitFor('document.body.dataset.link === "read"');
   const badStatus = await bad.text('status');
-  check('a broken link says it cannot be read',
-        /link cannot be read/.test(badStatus) &&
-            (await bad.eval('document.getElementById("status").classList.contains("failed")')),
-        badStatus);
-  const half = link.slice(0, link.indexOf('#s=') + Math.floor((link.length - link.indexOf('#s=')) / 2));
+  check(
+      'a broken link says it cannot be read',
+      /link cannot be read/.test(badStatus) &&
+          (await bad.eval('document.getElementById("status").classList.contains("failed")')),
+      badStatus);
+  const half =
+      link.slice(0, link.indexOf('#s=') + Math.floor((link.length - link.indexOf('#s=')) / 2));
   const cut = await browser.newPage(half);
   await cut.waitFor('document.body.dataset.link === "read"');
   const cutStatus = await cut.text('status');
   check('a link cut in half says so', /link cannot be read.*cut short/.test(cutStatus), cutStatus);
   const cutInput = await cut.value('input');
-  check('a link cut in half keeps what could be read (the program, the start of the session)',
-        (await cut.value('program')) === 'eqprover' && cutInput.length > 10 &&
-            ex.input.startsWith(cutInput),
-        JSON.stringify(cutInput));
+  check(
+      'a link cut in half keeps what could be read (the program, the start of the session)',
+      (await cut.value('program')) === 'eqprover' && cutInput.length > 10 &&
+          ex.input.startsWith(cutInput),
+      JSON.stringify(cutInput));
 
   // A link too long for a browser to open is flagged.
   const big = path.join(scratch, 'noise.bin');
@@ -280,8 +300,9 @@ group('share links', async ({browser, url, dir}) => {
   await page.waitFor('clwPlayground.fileNames().includes("noise.bin")');
   await page.click('share');
   await page.waitFor('document.getElementById("link").value.length > 3000000');
-  check('a link past 2 MB carries a warning', /2 MB/.test(await page.text('link-note')),
-        await page.text('link-note'));
+  check(
+      'a link past 2 MB carries a warning', /2 MB/.test(await page.text('link-note')),
+      await page.text('link-note'));
 });
 
 // ---- stopping ----
@@ -292,55 +313,70 @@ group('stop and the output limit', async ({browser, url}) => {
   await page.type('input', KEEP + 'q\n');
   await page.runAndWait(() => page.click('run'));
   const saved = await page.eval('clwPlayground.fileBytes("keep.thm")');
-  await page.eval('document.querySelectorAll("#files .file button.remove").forEach((b) => b.click())');
+  await page.eval(
+      'document.querySelectorAll("#files .file button.remove").forEach((b) => b.click())');
 
   // The same session going on into a reduction that does not end soon.
   for (const how of ['Stop', 'Escape']) {
     await page.type('input', KEEP + 'r ---SII--SII\n');
     await page.eval('document.body.dataset.status = ""');
     await page.click('run');
-    await page.waitFor('document.body.dataset.state === "running" && ' +
-                       'document.getElementById("progress").textContent');
+    await page.waitFor(
+        'document.body.dataset.state === "running" && ' +
+        'document.getElementById("progress").textContent');
     if (how === 'Stop')
       await page.click('stop');
     else
       await page.escape();
     await page.waitFor('document.body.dataset.state === "done"');
-    check(`${how} ends the run, saying so`,
-          (await page.eval('document.body.dataset.status')) === 'stopped' &&
-              /Stopped by you/.test(await page.text('status')),
-          await page.text('status'));
+    check(
+        `${how} ends the run, saying so`,
+        (await page.eval('document.body.dataset.status')) === 'stopped' &&
+            /Stopped by you/.test(await page.text('status')),
+        await page.text('status'));
     const out = await page.eval('clwPlayground.stdoutText()');
-    check(`after ${how} the output written so far is there, marked cut short`,
-          out.startsWith('Demonstration de theoremes de logique combinatoire\n') &&
-              out.length > 1000 &&
-              /cut short/.test(await page.eval('document.querySelector("#stdout .cut:last-child").textContent')));
-    check(`after ${how} the list saved before is in the files panel`,
-          JSON.stringify(await page.eval('clwPlayground.fileBytes("keep.thm")')) ===
-              JSON.stringify(saved));
-    await page.eval('document.querySelectorAll("#files .file button.remove").forEach((b) => b.click())');
+    check(
+        `after ${how} the output written so far is there, marked cut short`,
+        out.startsWith('Demonstration de theoremes de logique combinatoire\n') &&
+            out.length > 1000 &&
+            /cut short/.test(
+                await page.eval('document.querySelector("#stdout .cut:last-child").textContent')));
+    check(
+        `after ${how} the list saved before is in the files panel`,
+        JSON.stringify(await page.eval('clwPlayground.fileBytes("keep.thm")')) ===
+            JSON.stringify(saved));
+    await page.eval(
+        'document.querySelectorAll("#files .file button.remove").forEach((b) => b.click())');
   }
   await page.type('input', 'd 1 A = I I\nq\n');
   const again = await page.runAndWait(() => page.ctrlEnter());
-  check('the page runs again after a stop', again.status === '0' &&
-        again.stdout === 'Demonstration de theoremes de logique combinatoire\nd 1: A = I I -> I\u2400 = I\u2400.\n',
-        JSON.stringify(again.stdout));
+  check(
+      'the page runs again after a stop',
+      again.status === '0' &&
+          again.stdout ===
+              'Demonstration de theoremes de logique combinatoire\nd 1: A = I I -> I\u2400 = I\u2400.\n',
+      JSON.stringify(again.stdout));
 
   // A small limit: the output up to it. What the run writes into files
   // counts too: the example saves its list.
   const small = await browser.newPage(url + '?limit=5000');
   await small.select('example', 'eqprover');
   const st = await small.runAndWait(() => small.click('run'));
-  check('a run past the limit is stopped with a message',
-        st.status === 'stopped' && /Stopped/.test(st.statusLine), st.statusLine);
+  check(
+      'a run past the limit is stopped with a message',
+      st.status === 'stopped' && /Stopped/.test(st.statusLine), st.statusLine);
   const outBytes = Buffer.byteLength(st.stdout.split(NUL_SIGN).join('\0'));
-  const fileBytes = (await small.eval('clwPlayground.fileNames()'))
-                        .map(async (n) => (await small.eval(`clwPlayground.fileBytes(${JSON.stringify(n)})`)).length);
+  const fileBytes =
+      (await small.eval('clwPlayground.fileNames()'))
+          .map(
+              async (n) =>
+                  (await small.eval(`clwPlayground.fileBytes(${JSON.stringify(n)})`)).length);
   const written = outBytes + (await Promise.all(fileBytes)).reduce((a, b) => a + b, 0);
-  check('the stopped run shows the output up to the limit, files counted',
-        written > 4000 && written <= 5000 && outBytes > 500 &&
-            expectedText('examples/eqprover/output').startsWith(st.stdout),
-        `${outBytes} bytes of output, ${written} written: ${JSON.stringify(st.stdout.slice(-80))}`);
+  check(
+      'the stopped run shows the output up to the limit, files counted',
+      written > 4000 && written <= 5000 && outBytes > 500 &&
+          expectedText('examples/eqprover/output').startsWith(st.stdout),
+      `${outBytes} bytes of output, ${written} written: ${JSON.stringify(st.stdout.slice(-80))}`);
 });
 
 group('a 20 MB run', async ({browser, url}) => {
@@ -358,26 +394,32 @@ group('a 20 MB run', async ({browser, url}) => {
   check('the page does not freeze while a run writes 20 MB', worst < 1000, worst + ' ms');
   let t = Date.now();
   await page.eval('document.body.offsetHeight');
-  check(`after the 20 MB run the page answers within 100 ms (${Date.now() - t} ms)`,
-        Date.now() - t < 100);
+  check(
+      `after the 20 MB run the page answers within 100 ms (${Date.now() - t} ms)`,
+      Date.now() - t < 100);
   const changes = await page.eval('statusChanges');
-  check('the status line, which is announced, changed only with the state of the run',
-        (await page.eval('document.getElementById("status").getAttribute("aria-live")')) ===
-                'polite' && changes.length === 2,
-        JSON.stringify(changes));
-  check('the output shows its start and its end with the cut between them marked',
-        r.stdout.startsWith('Demonstration de theoremes') &&
-            (await page.eval('document.querySelectorAll("#stdout .cut").length')) === 2 &&
-            (await page.eval('document.getElementById("stdout").textContent.length')) < 400000);
-  check('the whole output is offered as a download of 20 MB',
-        /20 MB/.test(await page.text('stdout-download')), await page.text('stdout-download'));
+  check(
+      'the status line, which is announced, changed only with the state of the run',
+      (await page.eval('document.getElementById("status").getAttribute("aria-live")')) ===
+              'polite' &&
+          changes.length === 2,
+      JSON.stringify(changes));
+  check(
+      'the output shows its start and its end with the cut between them marked',
+      r.stdout.startsWith('Demonstration de theoremes') &&
+          (await page.eval('document.querySelectorAll("#stdout .cut").length')) === 2 &&
+          (await page.eval('document.getElementById("stdout").textContent.length')) < 400000);
+  check(
+      'the whole output is offered as a download of 20 MB',
+      /20 MB/.test(await page.text('stdout-download')), await page.text('stdout-download'));
   t = Date.now();
   await page.eval('document.getElementById("show-nul").click(); document.body.offsetHeight');
   const toggle = Date.now() - t;
   t = Date.now();
   await page.eval('document.getElementById("show-nul").click(); document.body.offsetHeight');
-  check(`the NUL toggle is instant after a 20 MB run (${toggle} and ${Date.now() - t} ms)`,
-        toggle < 100 && Date.now() - t < 100);
+  check(
+      `the NUL toggle is instant after a 20 MB run (${toggle} and ${Date.now() - t} ms)`,
+      toggle < 100 && Date.now() - t < 100);
 
   // Files count too: a short session that saves a doubling list.
   await page.type('input', expectedText('tests/eqtree/lists/doubling.cmd') + 's big.thm\nq\n');
@@ -392,10 +434,11 @@ group('a 20 MB run', async ({browser, url}) => {
     download: !!f.querySelector('a.download')}))`);
   const large = panel.filter((f) => / MB$/.test(f.size));
   console.log(`  the page answered within ${worstFiles} ms at worst while the run saved 20 MB`);
-  check('a large file is shown by its size, its first lines and a download, not in a text area',
-        large.length === 1 && !large[0].edited && large[0].shown > 0 && large[0].shown < 8000 &&
-            large[0].download && worstFiles < 1000,
-        JSON.stringify(panel));
+  check(
+      'a large file is shown by its size, its first lines and a download, not in a text area',
+      large.length === 1 && !large[0].edited && large[0].shown > 0 && large[0].shown < 8000 &&
+          large[0].download && worstFiles < 1000,
+      JSON.stringify(panel));
 });
 
 // ---- keeping the work ----
@@ -409,37 +452,48 @@ group('the work is kept', async ({browser, url}) => {
   await page.type('input', 'd 1 A = I I\n');
   await page.type('new-file', 'notes.thm');
   await page.click('add-file');
-  await page.eval(`(() => { const t = document.querySelector('#files .file[data-name="notes.thm"] textarea');
+  await page.eval(
+      `(() => { const t = document.querySelector('#files .file[data-name="notes.thm"] textarea');
     t.value = 'd 2 A = K K\\n'; t.dispatchEvent(new Event('input')); })()`);
   await page.select('program', 'eqtree');
   check('each program keeps its own arguments', (await page.value('args')) === 'session.save 3');
   await page.select('program', 'eqprover');
   check('each program keeps its own arguments (back)', (await page.value('args')) === '--version');
   await page.reload();
-  check('a reload brings back the session, the program and its arguments',
-        (await page.value('input')) === 'd 1 A = I I\n' &&
-            (await page.value('program')) === 'eqprover' && (await page.value('args')) === '--version');
-  check('a reload brings back the files',
-        (await page.eval('clwPlayground.fileText("notes.thm")')) === 'd 2 A = K K\n');
+  check(
+      'a reload brings back the session, the program and its arguments',
+      (await page.value('input')) === 'd 1 A = I I\n' &&
+          (await page.value('program')) === 'eqprover' &&
+          (await page.value('args')) === '--version');
+  check(
+      'a reload brings back the files',
+      (await page.eval('clwPlayground.fileText("notes.thm")')) === 'd 2 A = K K\n');
   await page.select('program', 'eqtree');
-  check('a reload brings back the arguments of each program',
-        (await page.value('args')) === 'session.save 3');
+  check(
+      'a reload brings back the arguments of each program',
+      (await page.value('args')) === 'session.save 3');
 
   // An example does not replace the work without asking.
   await page.select('example', 'demcheck');
-  check('an example asks before it replaces unsaved work',
-        await page.eval('document.getElementById("confirm").open'));
+  check(
+      'an example asks before it replaces unsaved work',
+      await page.eval('document.getElementById("confirm").open'));
   await page.click('confirm-no');
-  check('keeping the work keeps it',
-        (await page.value('input')) === 'd 1 A = I I\n' && (await page.value('program')) === 'eqtree');
+  check(
+      'keeping the work keeps it',
+      (await page.value('input')) === 'd 1 A = I I\n' &&
+          (await page.value('program')) === 'eqtree');
   await page.select('example', 'demcheck');
   await page.click('confirm-yes');
-  check('agreeing opens the example', (await page.value('program')) === 'demcheck' &&
-        (await page.value('input')).startsWith('-\\0 a'));
+  check(
+      'agreeing opens the example',
+      (await page.value('program')) === 'demcheck' &&
+          (await page.value('input')).startsWith('-\\0 a'));
   await page.select('example', 'eqprover');
-  check('an example replaces an unedited example without asking',
-        !(await page.eval('document.getElementById("confirm").open')) &&
-            (await page.value('program')) === 'eqprover');
+  check(
+      'an example replaces an unedited example without asking',
+      !(await page.eval('document.getElementById("confirm").open')) &&
+          (await page.value('program')) === 'eqprover');
 });
 
 // ---- files are bytes ----
@@ -451,24 +505,30 @@ group('files are bytes', async ({browser, url}) => {
   fs.writeFileSync(file, bytes);
   await upload(page, [file]);
   await page.waitFor('clwPlayground.fileNames().includes("caf.bin")');
-  const view = await page.eval(`(() => { const f = document.querySelector('#files .file[data-name="caf.bin"]');
+  const view = await page.eval(
+      `(() => { const f = document.querySelector('#files .file[data-name="caf.bin"]');
     return {edited: !!f.querySelector('textarea'), text: f.querySelector('pre').textContent}; })()`);
-  check('a file that is not UTF-8 is shown as bytes, not edited as text',
-        !view.edited && view.text.startsWith('caf\\xE9\nNUL\\xFF\\r\n\u00e9'),
-        JSON.stringify(view));
-  const got = await downloaded(page, 'document.querySelector(\'#files .file[data-name="caf.bin"] a.download\').click()');
+  check(
+      'a file that is not UTF-8 is shown as bytes, not edited as text',
+      !view.edited && view.text.startsWith('caf\\xE9\nNUL\\xFF\\r\n\u00e9'), JSON.stringify(view));
+  const got = await downloaded(
+      page, 'document.querySelector(\'#files .file[data-name="caf.bin"] a.download\').click()');
   check('it downloads byte for byte', got.equals(bytes), got.toString('hex'));
   await page.reload();
-  const again = await downloaded(page, 'document.querySelector(\'#files .file[data-name="caf.bin"] a.download\').click()');
-  check('after a reload it still downloads byte for byte', again.equals(bytes), again.toString('hex'));
+  const again = await downloaded(
+      page, 'document.querySelector(\'#files .file[data-name="caf.bin"] a.download\').click()');
+  check(
+      'after a reload it still downloads byte for byte', again.equals(bytes),
+      again.toString('hex'));
 
   for (const name of ['../up.thm', 'a/b', '..']) {
     await page.type('new-file', name);
     await page.click('add-file');
-    check(`the name ${name} is refused with a message`,
-          !(await page.eval('clwPlayground.fileNames()')).includes(name) &&
-              /refused/.test(await page.text('file-note')),
-          await page.text('file-note'));
+    check(
+        `the name ${name} is refused with a message`,
+        !(await page.eval('clwPlayground.fileNames()')).includes(name) &&
+            /refused/.test(await page.text('file-note')),
+        await page.text('file-note'));
   }
 
   // Writes outside the folder fail as into a folder that does not exist.
@@ -477,13 +537,15 @@ group('files are bytes', async ({browser, url}) => {
   await page.type('input', 'd 1 A = I I\ns /tmp/out.thm\ns ../up.thm\ns nodir/x.thm\nq\n');
   const r = await page.runAndWait(() => page.click('run'));
   const lines = r.stdout.split('\n');
-  check('a save outside the folder fails in the program, as into a missing folder',
-        lines.includes('Erreur fopen /tmp/out.thm') && lines.includes('Erreur fopen ../up.thm') &&
-            lines.includes('Erreur fopen nodir/x.thm') &&
-            r.stderr === 'fopen: No such file or directory\n'.repeat(3),
-        JSON.stringify(r.stdout + r.stderr));
+  check(
+      'a save outside the folder fails in the program, as into a missing folder',
+      lines.includes('Erreur fopen /tmp/out.thm') && lines.includes('Erreur fopen ../up.thm') &&
+          lines.includes('Erreur fopen nodir/x.thm') &&
+          r.stderr === 'fopen: No such file or directory\n'.repeat(3),
+      JSON.stringify(r.stdout + r.stderr));
   const names = await page.eval('clwPlayground.fileNames()');
-  check('and nothing is written', !names.some((n) => /out|up|x\.thm/.test(n)), JSON.stringify(names));
+  check(
+      'and nothing is written', !names.some((n) => /out|up|x\.thm/.test(n)), JSON.stringify(names));
 });
 
 // ---- pictures ----
@@ -499,8 +561,9 @@ group('an SVG output is a picture', async ({browser, url}) => {
   }
   const pic = await page.eval(`(() => { const i = document.getElementById('picture-img');
     return {shown: !document.getElementById('picture').hidden, width: i.naturalWidth}; })()`);
-  check('an SVG document in the output is shown as a picture beside its text',
-        r.status === '0' && /<svg/.test(r.stdout) && pic.shown && pic.width > 0, JSON.stringify(pic));
+  check(
+      'an SVG document in the output is shown as a picture beside its text',
+      r.status === '0' && /<svg/.test(r.stdout) && pic.shown && pic.width > 0, JSON.stringify(pic));
 });
 
 // ---- a page for everyone ----
@@ -509,10 +572,13 @@ group('layout, theme and keyboard', async ({browser, url}) => {
   const narrow = await browser.newPage(url, {width: 400, height: 800});
   await narrow.select('example', 'eqprover');
   await narrow.runAndWait(() => narrow.click('run'));
-  const fit = await narrow.eval(`(() => { const o = document.getElementById('output-pane').getBoundingClientRect();
+  const fit = await narrow.eval(
+      `(() => { const o = document.getElementById('output-pane').getBoundingClientRect();
     return {scroll: document.documentElement.scrollWidth, width: innerWidth, left: o.left, right: o.right}; })()`);
-  check('at 400 px the page has no horizontal scroll and the output is on screen',
-        fit.width === 400 && fit.scroll <= 400 && fit.left >= 0 && fit.right <= 400, JSON.stringify(fit));
+  check(
+      'at 400 px the page has no horizontal scroll and the output is on screen',
+      fit.width === 400 && fit.scroll <= 400 && fit.left >= 0 && fit.right <= 400,
+      JSON.stringify(fit));
 
   const lum = (c) => {
     const m = /rgba?\((\d+), (\d+), (\d+)/.exec(c);
@@ -524,22 +590,26 @@ group('layout, theme and keyboard', async ({browser, url}) => {
     getComputedStyle(document.documentElement).color]`);
   const dark = await colours(await browser.newPage(url, {dark: true}));
   const light = await colours(narrow);
-  check('a dark system theme gives a dark page',
-        lum(dark[0]) < 0.2 && lum(dark[1]) < 0.2 && lum(dark[2]) < 0.2 && lum(dark[3]) > 0.7,
-        JSON.stringify(dark));
-  check('a light one a light page', lum(light[0]) > 0.8 && lum(light[1]) > 0.8 && lum(light[3]) < 0.3,
-        JSON.stringify(light));
+  check(
+      'a dark system theme gives a dark page',
+      lum(dark[0]) < 0.2 && lum(dark[1]) < 0.2 && lum(dark[2]) < 0.2 && lum(dark[3]) > 0.7,
+      JSON.stringify(dark));
+  check(
+      'a light one a light page', lum(light[0]) > 0.8 && lum(light[1]) > 0.8 && lum(light[3]) < 0.3,
+      JSON.stringify(light));
 
   const page = await browser.newPage(url);
   await page.type('input', 'd 1 A = I I\nq\n');
   const r = await page.runAndWait(() => page.ctrlEnter());
   check('Ctrl+Enter runs the session', r.status === '0');
-  check('after a keyboard run the focus is still in the session',
-        (await page.eval('document.activeElement && document.activeElement.id')) === 'input');
+  check(
+      'after a keyboard run the focus is still in the session',
+      (await page.eval('document.activeElement && document.activeElement.id')) === 'input');
   await page.mouseClick('run');
   await page.waitFor('document.body.dataset.state === "done"');
-  check('after a click on Run the focus is back on Run',
-        (await page.eval('document.activeElement && document.activeElement.id')) === 'run');
+  check(
+      'after a click on Run the focus is back on Run',
+      (await page.eval('document.activeElement && document.activeElement.id')) === 'run');
 });
 
 async function main() {
@@ -560,8 +630,9 @@ async function main() {
         console.log(`FAIL ${g.name}: ${e && e.stack ? e.stack : e}`);
       }
     }
-    check('nothing was fetched from the network', browser.fetched.length === 0,
-          browser.fetched.join('\n'));
+    check(
+        'nothing was fetched from the network', browser.fetched.length === 0,
+        browser.fetched.join('\n'));
   } catch (e) {
     failures++;
     console.log('FAIL ' + (e && e.stack ? e.stack : e));
