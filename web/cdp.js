@@ -51,6 +51,7 @@ class Browser {
     this.pending = new Map();
     this.listeners = [];
     this.fetched = [];
+    this.pages = [];
     let buf = '';
     this.proc.stdio[4].on('data', (d) => {
       buf += d.toString('utf8');
@@ -89,6 +90,7 @@ class Browser {
     const {targetId} = await this.send('Target.createTarget', {url: 'about:blank'});
     const {sessionId} = await this.send('Target.attachToTarget', {targetId, flatten: true});
     const page = new Page(this, sessionId, targetId);
+    this.pages.push(page);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
     await page.send('Network.enable');
@@ -119,6 +121,13 @@ class Browser {
     }
     if (url) await page.goto(url);
     return page;
+  }
+
+  // Closes every tab opened so far.
+  async closePages() {
+    for (const p of this.pages.splice(0)) {
+      await this.send('Target.closeTarget', {targetId: p.targetId}).catch(() => {});
+    }
   }
 
   async close() {

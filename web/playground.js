@@ -410,7 +410,7 @@ function sameBytes(a, b) {
 // The panel holds the folder as the run has left it so far; a file it
 // wrote or changed is marked.
 function setRunFiles(after, before, cut) {
-  const suffix = cut ? ' (cut short)' : '';
+  const suffix = cut ? ', which was cut short' : '';
   work.files = Object.keys(after).filter((n) => !badName(n)).map((name) => {
     let note = '';
     if (!(name in before))
@@ -486,7 +486,7 @@ function renderPane(pre, chunks, both) {
         'The download link below has it whole. …'));
     appendChunks(frag, w.tail, marks, both);
   }
-  if (output.cut) {
+  if (output.cut && chunks.length) {
     frag.appendChild(cutNote(
         output.cut === 'limit' ? '— cut short: the run was stopped when it had written ' +
                 sizeText(OUTPUT_LIMIT) + ' —' :
@@ -1266,6 +1266,12 @@ function init() {
   window.addEventListener('hashchange', () => linkArrived(location.hash));
 
   if (!restore()) programChanged();
+  // The other programs' workers are made ready once the page is idle, so
+  // that the first run of each is as quick as the next.
+  const idle = window.requestIdleCallback || ((f) => setTimeout(f, 500));
+  idle(() => {
+    for (const o of $('program').options) spareWorker(o.value).catch(() => {});
+  });
   document.body.dataset.state = 'ready';
   if (location.hash.startsWith('#s=')) {
     setStatus('Reading the link…');

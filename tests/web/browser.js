@@ -629,6 +629,7 @@ async function main() {
         failures++;
         console.log(`FAIL ${g.name}: ${e && e.stack ? e.stack : e}`);
       }
+      await browser.closePages();
     }
     check(
         'nothing was fetched from the network', browser.fetched.length === 0,
