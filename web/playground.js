@@ -102,27 +102,38 @@ function base64Bytes(b64) {
 
 // The worker: the module's factory kept local to its first function, the
 // runner, and the handling of the page's messages. It holds the compiled
-// wasm it is given and runs each request in a fresh instance, telling the
-// page what the run writes as it goes.
+// wasm it is given and keeps the next run's instance ready (instantiated,
+// its runtime started), so that a run only lays in its files and calls
+// main; each instance serves one run. What the run writes is told to the
+// page as it goes.
 function workerSource(moduleText, runnerText) {
   return 'self.clwFactory = (function () {\n' + moduleText + '\nreturn Module;\n})();\n' +
       runnerText + '\n' +
-      'let wasmModule = null;\n' +
+      'let next = null;\n' +
+      'let prepare = null;\n' +
       'self.onmessage = async (e) => {\n' +
       '  const m = e.data;\n' +
-      '  if (m.type === "init") { wasmModule = m.wasmModule; return; }\n' +
-      '  const o = Object.assign({}, m.options, {wasmModule});\n' +
+      '  if (m.type === "init") {\n' +
+      '    prepare = () => self.clwRunner.prepareModule(self.clwFactory,\n' +
+      '        {wasmModule: m.wasmModule, programName: m.programName});\n' +
+      '    next = prepare();\n' +
+      '    return;\n' +
+      '  }\n' +
+      '  const o = Object.assign({}, m.options);\n' +
       '  if (!m.quiet) o.onEvents = (events) => {\n' +
       '    const moved = events.filter((v) => v.bytes).map((v) => v.bytes.buffer);\n' +
       '    self.postMessage({type: "events", id: m.id, events}, moved);\n' +
       '  };\n' +
       '  try {\n' +
-      '    const r = await self.clwRunner.runModule(self.clwFactory, o);\n' +
+      '    const prepared = await next;\n' +
+      '    next = null;\n' +
+      '    const r = self.clwRunner.runPrepared(prepared, o);\n' +
       '    self.postMessage({type: "done", id: m.id, status: r.status, files: r.files,\n' +
       '                      stopped: r.stopped, crash: r.crash});\n' +
       '  } catch (err) {\n' +
       '    self.postMessage({type: "error", id: m.id, message: String(err && err.message || err)});\n' +
       '  }\n' +
+      '  next = prepare();\n' +
       '};\n';
 }
 
@@ -152,7 +163,7 @@ function spareWorker(program) {
   if (!e.spare) {
     e.spare = Promise.all([e.module, e.source]).then(([module, url]) => {
       const w = new Worker(url);
-      w.postMessage({type: 'init', wasmModule: module});
+      w.postMessage({type: 'init', wasmModule: module, programName: program});
       return new Promise((resolve) => {
         w.onmessage = () => resolve(w);
         w.onerror = () => resolve(w);
@@ -668,7 +679,7 @@ async function startRun() {
           } else {
             setStatus('exit status ' + m.status + ' · ' + ms + ' ms', m.status !== 0);
           }
-          document.body.dataset.ms = String(ms);
+          document.body.dataset.ms = (performance.now() - cur.started).toFixed(2);
         },
         m.stopped   ? 'stopped' :
             m.crash ? 'crash' :
@@ -688,7 +699,6 @@ async function startRun() {
       stdin: encoder.encode($('input').value),
       files: cur.before,
       limit: OUTPUT_LIMIT,
-      programName: program,
     },
   });
 }
@@ -705,7 +715,7 @@ function finish(cur, say, status) {
   say();
   setProgress(output.cut ? sizeText(output.size.stdout + output.size.stderr) + ' of output' : '');
   document.body.dataset.status = status;
-  save();
+  saveSoon();
   const f = cur.focus;
   if (f && f !== document.body && document.activeElement !== f && !f.disabled) f.focus();
   spareWorker(cur.program).catch(() => {});

@@ -151,6 +151,63 @@ function confine(FS, count, changed) {
   });
 }
 
+// An instance made ready for one run, before the run is known: the module
+// instantiated and its runtime started (its static constructors run, as at
+// a program start), the standard devices in place. The run it is given
+// later fills in ctx.
+//   wasmModule  a compiled WebAssembly.Module to instantiate (else the
+//               factory decodes its embedded one)
+//   programName argv[0]
+async function prepareModule(factory, options = {}) {
+  const ctx = {
+    status: null,
+    FS: null,
+    read: () => 0,
+    stdout: () => 0,
+    stderr: () => 0,
+    used: false,
+  };
+  const moduleOptions = {
+    noInitialRun: true,
+    thisProgram: options.programName || 'program',
+    quit(code, toThrow) { throw toThrow; },
+    onExit(code) { ctx.status = code; },
+    print() {},
+    printErr() {},
+    preRun: [
+      function(Module) {
+        const FS = Module.FS;
+        ctx.FS = FS;
+        FS.init(() => null, () => {}, () => {});
+        // Bulk reads and writes instead of the one byte a call of the
+        // default devices; set on the devices, since dup() reopens them.
+        const device = (p) => FS.getDevice(FS.lookupPath(p).node.rdev);
+        device('/dev/stdin').stream_ops.read = (...a) => ctx.read(...a);
+        device('/dev/stdout').stream_ops.write = (...a) => ctx.stdout(...a);
+        device('/dev/stderr').stream_ops.write = (...a) => ctx.stderr(...a);
+        // A device that is always full, for the reports of a failed write.
+        const full = FS.makedev(1, 7);
+        FS.registerDevice(full, {
+          read(s, buffer, offset, length) {
+            buffer.fill(0, offset, offset + length);
+            return length;
+          },
+          write() { throw new FS.ErrnoError(ENOSPC); },
+        });
+        FS.mkdev('/dev/full', 0o666, full);
+      },
+    ],
+  };
+  if (options.wasmModule) {
+    moduleOptions.instantiateWasm = (imports, done) => {
+      WebAssembly.instantiate(options.wasmModule, imports).then((instance) => done(instance));
+      return {};
+    };
+  }
+  const Module = await factory(moduleOptions);
+  return {Module, ctx};
+}
+
 // options:
 //   args        command-line arguments (strings)
 //   stdin       Uint8Array, the whole standard input
@@ -161,8 +218,6 @@ function confine(FS, count, changed) {
 //   combined    true: standard error goes into the standard output
 //   limit       the most bytes the run may write (output and files
 //               together) before it is stopped
-//   wasmModule  a compiled WebAssembly.Module to instantiate (else the
-//               factory decodes its embedded one)
 //   onEvents    called with a list of what happened since the last call,
 //               in order: {stream: 'stdout' or 'stderr', bytes} for output,
 //               {file: relative path, bytes} for a file of the folder
@@ -171,11 +226,12 @@ function confine(FS, count, changed) {
 //               has waited long enough or grown large enough, and at the
 //               end, so that whoever stops a run has what was written
 //               until then. With onEvents the result holds no output.
-//   programName argv[0]
-// Resolves to {status, stdout, stderr, files, stopped, crash}: status is
-// the exit status, stopped says the limit was reached, crash holds the
-// message of a run that trapped (status then 134, as an abort would).
-async function runModule(factory, options) {
+// Runs the program once in an instance of prepareModule (each instance
+// serves one run) and returns {status, stdout, stderr, files, stopped,
+// crash}: status is the exit status, stopped says the limit was reached,
+// crash holds the message of a run that trapped (status then 134, as an
+// abort would).
+function runPrepared(prepared, options) {
   const opt = Object.assign(
       {
         args: [],
@@ -184,17 +240,17 @@ async function runModule(factory, options) {
         files: {},
         combined: false,
         limit: Infinity,
-        wasmModule: null,
         onEvents: null,
-        programName: 'program'
       },
       options);
+  const {Module, ctx} = prepared;
+  if (ctx.used) throw new Error('an instance serves one run');
+  ctx.used = true;
+  const FS = ctx.FS;
   const keep = !opt.onEvents;
   const out = new Sink();
   const err = opt.combined ? out : new Sink();
   let written = 0;
-  let status = null;
-  let FSref = null;
 
   // What the page has not been told yet.
   let events = [];
@@ -206,9 +262,9 @@ async function runModule(factory, options) {
     for (const abs of changedFiles) {
       const rel = inSession(abs);
       if (rel === null) continue;
-      const found = FSref.analyzePath(abs);
-      const isFile = found.exists && FSref.isFile(found.object.mode);
-      events.push({file: rel, bytes: isFile ? FSref.readFile(abs) : null});
+      const found = FS.analyzePath(abs);
+      const isFile = found.exists && FS.isFile(found.object.mode);
+      events.push({file: rel, bytes: isFile ? FS.readFile(abs) : null});
     }
     changedFiles.clear();
     for (const e of events) {
@@ -256,74 +312,40 @@ async function runModule(factory, options) {
     };
   }
 
-  const moduleOptions = {
-    noInitialRun: true,
-    thisProgram: opt.programName,
-    quit(code, toThrow) { throw toThrow; },
-    onExit(code) { status = code; },
-    print() {},
-    printErr() {},
-    preRun: [
-      function(Module) {
-        const FS = Module.FS;
-        FSref = FS;
-        let pos = 0;
-        const input = opt.stdin;
-        FS.init(() => null, () => {}, () => {});
-        // Bulk reads and writes instead of the one byte a call of the
-        // default devices; set on the devices, since dup() reopens them.
-        // The input comes a line at a time, as from a terminal: the
-        // program asks for more after each line, which is when the page
-        // hears what the line did.
-        const device = (p) => FS.getDevice(FS.lookupPath(p).node.rdev);
-        device('/dev/stdin').stream_ops.read = (s, buffer, offset, length) => {
-          flush();
-          let n = Math.min(length, input.length - pos);
-          const eol = input.subarray(pos, pos + n).indexOf(10);
-          if (eol >= 0) n = eol + 1;
-          buffer.set(input.subarray(pos, pos + n), offset);
-          pos += n;
-          return n;
-        };
-        device('/dev/stdout').stream_ops.write = sinkWrite(out, 'stdout');
-        device('/dev/stderr').stream_ops.write = sinkWrite(err, opt.combined ? 'stdout' : 'stderr');
-        // A device that is always full, for the reports of a failed write.
-        const full = FS.makedev(1, 7);
-        FS.registerDevice(full, {
-          read(s, buffer, offset, length) {
-            buffer.fill(0, offset, offset + length);
-            return length;
-          },
-          write() { throw new FS.ErrnoError(ENOSPC); },
-        });
-        FS.mkdev('/dev/full', 0o666, full);
-        if (opt.stdinFile) {
-          // A regular file as descriptor 0, outside the session folder.
-          FS.writeFile('/tmp/.stdin', input);
-          FS.close(FS.streams[0]);
-          const s = FS.open('/tmp/.stdin', 'r');
-          if (s.fd !== 0) throw new Error('standard input is not descriptor 0');
-        }
-        FS.mkdir(SESSION_DIR);
-        writeTree(FS, SESSION_DIR, opt.files);
-        FS.chdir(SESSION_DIR);
-        confine(FS, count, (abs) => changedFiles.add(abs));
-      },
-    ],
+  // The input comes a line at a time, as from a terminal: the program asks
+  // for more after each line, which is when the page hears what the line
+  // did.
+  let pos = 0;
+  const input = opt.stdin;
+  ctx.read = (s, buffer, offset, length) => {
+    flush();
+    let n = Math.min(length, input.length - pos);
+    const eol = input.subarray(pos, pos + n).indexOf(10);
+    if (eol >= 0) n = eol + 1;
+    buffer.set(input.subarray(pos, pos + n), offset);
+    pos += n;
+    return n;
   };
-  if (opt.wasmModule) {
-    moduleOptions.instantiateWasm = (imports, done) => {
-      WebAssembly.instantiate(opt.wasmModule, imports).then((instance) => done(instance));
-      return {};
-    };
+  ctx.stdout = sinkWrite(out, 'stdout');
+  ctx.stderr = sinkWrite(err, opt.combined ? 'stdout' : 'stderr');
+  if (opt.stdinFile) {
+    // A regular file as descriptor 0, outside the session folder.
+    FS.writeFile('/tmp/.stdin', input);
+    FS.close(FS.streams[0]);
+    const s = FS.open('/tmp/.stdin', 'r');
+    if (s.fd !== 0) throw new Error('standard input is not descriptor 0');
   }
+  FS.mkdir(SESSION_DIR);
+  writeTree(FS, SESSION_DIR, opt.files);
+  FS.chdir(SESSION_DIR);
+  confine(FS, count, (abs) => changedFiles.add(abs));
 
-  const Module = await factory(moduleOptions);
   let stopped = false;
   let crash = null;
+  let status = null;
   try {
     const ret = Module.callMain(opt.args.slice());
-    if (status === null) status = ret;
+    status = ctx.status === null ? ret : ctx.status;
   } catch (e) {
     if (e instanceof OutputLimit) {
       stopped = true;
@@ -336,7 +358,7 @@ async function runModule(factory, options) {
   }
   let files = {};
   try {
-    files = readTree(FSref, SESSION_DIR, '', {});
+    files = readTree(FS, SESSION_DIR, '', {});
   } catch (e) {
     files = {};
   }
@@ -352,7 +374,14 @@ async function runModule(factory, options) {
   };
 }
 
+// One run in a fresh instance: prepareModule's options and runPrepared's.
+async function runModule(factory, options) {
+  return runPrepared(await prepareModule(factory, options), options);
+}
+
 const api = {
+  prepareModule,
+  runPrepared,
   runModule,
   OutputLimit
 };
