@@ -926,33 +926,22 @@ async function pipeThrough(bytes, stream) {
 }
 
 // Inflates what it can: a stream cut short gives what came before the cut.
-// The input goes in a piece at a time and each piece's output is read
-// before the next goes in, since the error at the end of a cut stream
-// throws away what is still waiting to be read.
 async function inflate(bytes) {
-  const stream = new DecompressionStream('deflate');
-  const writer = stream.writable.getWriter();
-  const reader = stream.readable.getReader();
+  const reader =
+      new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate')).getReader();
   const parts = [];
   let error = null;
-  const reading = (async () => {
+  for (;;) {
+    let r;
     try {
-      for (;;) {
-        const r = await reader.read();
-        if (r.done) break;
-        parts.push(r.value);
-      }
+      r = await reader.read();
     } catch (e) {
-      error = error || e;
+      error = e;
+      break;
     }
-  })();
-  try {
-    for (let i = 0; i < bytes.length; i += 1024) await writer.write(bytes.slice(i, i + 1024));
-    await writer.close();
-  } catch (e) {
-    error = error || e;
+    if (r.done) break;
+    parts.push(r.value);
   }
-  await reading;
   const all = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
   let n = 0;
   for (const p of parts) {

@@ -270,6 +270,14 @@ group('share links', async ({browser, url, dir}) => {
   check(
       'an edit of the shared session outlives a reload',
       (await tab.value('input')) === ex.input + 'q\n');
+  // A link opened over edited work asks first.
+  await tab.eval(`location.hash = ${JSON.stringify(link.slice(link.indexOf('#')))}`);
+  await tab.waitFor('document.getElementById("confirm").open');
+  await tab.click('confirm-no');
+  await tab.waitFor('!location.hash');
+  check(
+      'a link opened over edited work asks, and keeping the work keeps it',
+      (await tab.value('input')) === ex.input + 'q\n');
 
   // A link that is not one, and a real one cut in half.
   const bad = await browser.newPage(url + '#s=zAAAAbbbb');
@@ -323,7 +331,7 @@ group('stop and the output limit', async ({browser, url}) => {
     await page.click('run');
     await page.waitFor(
         'document.body.dataset.state === "running" && ' +
-        'document.getElementById("progress").textContent');
+        'clwPlayground.stdoutText().length > 1000');
     if (how === 'Stop')
       await page.click('stop');
     else
