@@ -559,9 +559,15 @@ group('files are bytes', async ({browser, url}) => {
 // ---- pictures ----
 
 group('an SVG output is a picture', async ({browser, url}) => {
+  // The picture example is bundled when eqtree's --help names the format;
+  // without it the same run is tried by hand.
   const page = await browser.newPage(url);
-  await page.select('example', 'eqtree');
-  await page.type('args', '--format=svg session.save 576');
+  if ((await page.eval('clwExamples')).some((e) => e.name === 'eqtree-picture')) {
+    await page.select('example', 'eqtree-picture');
+  } else {
+    await page.select('example', 'eqtree');
+    await page.type('args', '--format=svg session.save 576');
+  }
   const r = await page.runAndWait(() => page.click('run'));
   if (r.status === '2' && /format/.test(r.stderr)) {
     console.log('skipped: the SVG picture (this eqtree has no --format=svg)');
