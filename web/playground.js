@@ -561,6 +561,8 @@ function showPicture(bytes) {
 
 function svgDocument() {
   if (output.cut || output.size.stdout === 0 || output.size.stdout > PICTURE_BYTES) return null;
+  const first = viewChunks('stdout')[0].bytes;
+  if (!/^\s*</.test(new TextDecoder().decode(first.subarray(0, 256)))) return null;
   const bytes = new Uint8Array(output.size.stdout);
   let n = 0;
   for (const c of viewChunks('stdout')) {
