@@ -1,6 +1,7 @@
 // Command line of eqcheck: the options, the files read whole, a report each,
 // and the exit status.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -137,6 +138,11 @@ int run(int argc, char **argv) {
 }  // namespace
 
 int main(int argc, char **argv) {
+#ifdef SIGXFSZ
+  // Past the file-size limit a write fails (EFBIG) and is reported as a full
+  // disk is; a closed pipe still ends the run by SIGPIPE.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   try {
     return run(argc, argv);
   } catch (const std::bad_alloc &) {

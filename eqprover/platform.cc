@@ -430,9 +430,10 @@ void sur_grande_pile(void (*corps)()) {
   }
   // Signals sent to the process go to the session's thread alone, where a
   // save holds them back or cleans up before it ends as the signal would.
-  sigset_t tous;
+  sigset_t tous, avant;
   sigfillset(&tous);
-  pthread_sigmask(SIG_BLOCK, &tous, nullptr);
+  pthread_sigmask(SIG_BLOCK, &tous, &avant);
   pthread_join(fil, nullptr);
+  pthread_sigmask(SIG_SETMASK, &avant, nullptr);
 #endif
 }

@@ -402,7 +402,7 @@ def case_attributes_kept(program, tools, strace):
             SKIPS.append("attributes that cannot be copied: no strace that may trace")
             return
         inode = os.stat(s.p("list")).st_ino
-        wrap = [strace, "-o", os.devnull, "-e", "trace=fsetxattr",
+        wrap = [strace, "-f", "-o", os.devnull, "-e", "trace=fsetxattr",
                 "-e", "inject=fsetxattr:error=EPERM"]
         proc = run(program, s, session([(3, b"z")], b"s list"), wrap=wrap)
         check_run("attribute not copied", proc, BANNER + echoed([(3, b"z")]), 0)
@@ -456,15 +456,15 @@ def create_number(program, strace, setup, name):
         setup(s)
         log = s.p("log")
         run(program, s, session(AXIOMS, b"s " + name.encode()),
-            wrap=[strace, "-o", log, "-e", "trace=" + OPENS])
-        calls = {}
+            wrap=[strace, "-f", "-o", log, "-e", "trace=" + OPENS])
+        calls = {}  # strace counts each thread's calls on their own
         with open(log) as f:
             for line in f:
-                call = line.split("(")[0]
-                calls[call] = calls.get(call, 0) + 1
+                tid, call = line.split("(")[0].split()
+                calls[tid, call] = calls.get((tid, call), 0) + 1
                 if '"' in line and os.path.basename(line.split('"')[1]).startswith(
                         "." + name + ".") and "O_EXCL" in line:
-                    return call, calls[call]
+                    return call, calls[tid, call]
     raise OSError("no new file for %s in the trace" % name)
 
 
@@ -489,7 +489,7 @@ def case_failed_create(program, strace):
         with Scratch() as s:
             setup(s)
             inode = os.stat(s.p("list")).st_ino
-            wrap = [strace, "-o", os.devnull, "-e", "trace=" + call,
+            wrap = [strace, "-f", "-o", os.devnull, "-e", "trace=" + call,
                     "-e", "inject=%s:error=%s:when=%d" % (call, name, when)]
             proc = run(program, s, session(AXIOMS, b"s list", b"d 3 A = z z"), wrap=wrap)
             if in_place:
@@ -505,7 +505,7 @@ def case_failed_create(program, strace):
     # A list saved for the first time: nothing is made when the create fails.
     call, when = create_number(program, strace, lambda s: None, "fresh")
     with Scratch() as s:
-        wrap = [strace, "-o", os.devnull, "-e", "trace=" + call,
+        wrap = [strace, "-f", "-o", os.devnull, "-e", "trace=" + call,
                 "-e", "inject=%s:error=ENOSPC:when=%d" % (call, when)]
         proc = run(program, s, session(AXIOMS, b"s fresh"), wrap=wrap)
         check_run("new file, no space", proc, BANNER + echoed(AXIOMS) + b"Erreur fopen fresh\n",
@@ -523,7 +523,7 @@ def case_interrupted(program, strace):
         what = "save interrupted by %s%s" % (sig.name, " (ignored)" if ignored else "")
         with Scratch() as s:
             s.write("list", b"old\n")
-            wrap = [strace, "-o", os.devnull, "-e", "trace=fsync",
+            wrap = [strace, "-f", "-o", os.devnull, "-e", "trace=fsync",
                     "-e", "inject=fsync:delay_enter=2000000"]
             proc = start(program, s, session(AXIOMS, b"s list", b"d 3 A = z z"), wrap,
                          sig if ignored else None)
