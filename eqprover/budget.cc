@@ -61,9 +61,9 @@ void budget_reset() {
 
 bool entrer(const char *op, const int (&args)[N_OPERANDES]) {
   if (abandon) return false;
-  if (profondeur >= MAX_PROFONDEUR) {
+  if (profondeur >= MAX_PROFONDEUR || profondeur >= limite_imbrication) {
     signaler("Erreur: recursion trop profonde (%d appels imbriques), commande abandonnee\n",
-             MAX_PROFONDEUR);
+             profondeur);
     abandon = 1;
     return false;
   }

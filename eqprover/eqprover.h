@@ -248,6 +248,9 @@ constexpr int MAX_IMBRICATION = 4000;
 #else
 constexpr int MAX_IMBRICATION = 200000;
 #endif
+// The bound in force: MAX_IMBRICATION, or less in proportion where the system
+// would not give the whole stack (a limit on the address space).
+extern int limite_imbrication;
 
 // ---- the engine's budget (budget.cc) ----
 

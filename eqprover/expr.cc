@@ -51,11 +51,10 @@ int occ1(int x, int r) {
   return 0;
 }
 
-// Reading: nesting deeper than MAX_LECTURE levels is refused, to keep the
+// Reading: nesting deeper than limite_imbrication levels is refused, to keep the
 // readers' recursion within the stack made for it.  Some deeper forms would
 // fit in the node table (that many "%f" before "-ab" need one node); they
 // are read and dropped all the same.
-constexpr int MAX_LECTURE = MAX_IMBRICATION;
 
 int lire_car() {
   return getc(entree);
@@ -110,7 +109,7 @@ int cote_lu(int droit) {
 }
 
 int lire_expr(int profondeur) {
-  if (profondeur > MAX_LECTURE) {
+  if (profondeur > limite_imbrication) {
     signaler("Erreur: expression trop profonde, lue comme I\n");
     sauter_expr();
     return I;
@@ -158,7 +157,7 @@ int lire_expr(int profondeur) {
 // the input so that theorem entry drops only that line, or the nesting went
 // past its bound.  No node is built from the parts of a failed equation.
 int lire_eq(int *x, int *y, int profondeur) {
-  if (profondeur > MAX_LECTURE) {
+  if (profondeur > limite_imbrication) {
     signaler("Erreur: equation trop profonde\n");
     return -1;
   }

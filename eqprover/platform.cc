@@ -409,22 +409,30 @@ void *lancer(void *t) {
 }  // namespace
 #endif
 
+int limite_imbrication = MAX_IMBRICATION;
+
 void sur_grande_pile(void (*corps)()) {
 #ifdef __EMSCRIPTEN__
   corps();
 #else
-  pthread_attr_t attr;
+  // Under a limit on the address space the whole stack may be refused: a
+  // smaller one is taken, and the bounds shrink with it, down to what the
+  // 8 MB of an ordinary program's stack hold.
   pthread_t fil;
   travail t{corps};
-  int e = pthread_attr_init(&attr);
-  if (e == 0) {
-    e = pthread_attr_setstacksize(&attr, PILE_MO << 20);
+  int e = EAGAIN;
+  size_t mo = PILE_MO;
+  for (; e != 0 && mo >= 16; mo /= 2) {
+    pthread_attr_t attr;
+    e = pthread_attr_init(&attr);
+    if (e != 0) break;
+    e = pthread_attr_setstacksize(&attr, mo << 20);
     if (e == 0) e = pthread_create(&fil, &attr, lancer, &t);
     pthread_attr_destroy(&attr);
+    if (e == 0) limite_imbrication = static_cast<int>(MAX_IMBRICATION * (mo / double(PILE_MO)));
   }
   if (e != 0) {
-    fprintf(stderr, "eqprover: no stack of %zu MB for the session (%s): deep input may overflow\n",
-            PILE_MO, strerror(e));
+    limite_imbrication = static_cast<int>(MAX_IMBRICATION * (4.0 / double(PILE_MO)));
     corps();
     return;
   }
