@@ -169,20 +169,20 @@ int principal(int argc, char **argv) {
     racines.push_back(static_cast<int>(n));
   }
 
-  bool entree = strcmp(fichier, "-") == 0;
+  bool standard = strcmp(fichier, "-") == 0;  // the list on the standard input
   std::error_code ec;
-  if (!entree && std::filesystem::is_directory(fichier, ec)) {
+  if (!standard && std::filesystem::is_directory(fichier, ec)) {
     fprintf(stderr, "eqtree: %s: %s\n", fichier, strerror(EISDIR));
     return 1;
   }
-  FILE *f = entree ? stdin : fopen(fichier, "r");
+  FILE *f = standard ? stdin : fopen(fichier, "r");
   if (!f) {
     fprintf(stderr, "eqtree: %s: %s\n", fichier, strerror(errno));
     return 1;
   }
   relecture r = rejouer(f, nullptr);  // silent: nothing the prover prints is formatted
   bool lu = !ferror(f);
-  if (!entree) fclose(f);
+  if (!standard) fclose(f);
   if (!lu) {
     fprintf(stderr, "eqtree: %s: read error\n", fichier);
     return 1;

@@ -232,6 +232,24 @@ TEST(Replay, SinkRecordAndNoFile) {
   EXPECT_EQ(r.dernier[7], -1);
 }
 
+// The replay's input is its keyboard, as the standard input of eqprover:
+// the end of a file loaded by l comes back to the rest of it.
+TEST(Replay, LoadComesBackToTheInput) {
+  namespace fs = std::filesystem;
+  fs::path f = fs::temp_directory_path() / ("eqtree-load-" + std::to_string(getpid()));
+  {
+    FILE *o = fopen(f.c_str(), "w");
+    ASSERT_NE(o, nullptr);
+    fputs("d 2 A = x x\n", o);
+    fclose(o);
+  }
+  relecture r;
+  ASSERT_TRUE(rejouer_octets("l " + f.string() + "\nd 3 s 2\n", nullptr, r));
+  fs::remove(f);
+  EXPECT_GE(r.dernier[2], 0);
+  EXPECT_GE(r.dernier[3], 0);
+}
+
 // A silent replay formats nothing: thirty doubling axioms, whose last side
 // prints as 2^31 bytes, take no time; the overflow of the expression table
 // is a value, with what the prover printed up to it.

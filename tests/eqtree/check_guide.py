@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""The examples of docs/eqtree.md are what eqtree prints.
+
+Usage: check_guide.py EQTREE
+
+Every command line "$ ..." of the guide's indented blocks is run by the
+shell in a scratch folder that holds the lists of tests/eqtree/lists (the
+example session's list as session.save), with the eqtree under test first
+on the PATH; what it prints, the standard error after the standard output,
+must be the lines that follow it up to the next command or the end of the
+block.  The SVG picture that the guide shows, docs/img/combinator-b.svg,
+must be eqtree's drawing of theorem 517 of combinators.cmd, byte for byte.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOP = os.path.dirname(os.path.dirname(HERE))
+GUIDE = os.path.join(TOP, "docs", "eqtree.md")
+PICTURE = os.path.join(TOP, "docs", "img", "combinator-b.svg")
+
+
+def examples(text):
+    """(command, expected output) for every "$ " line of an indented block."""
+    found = []
+    command, lines = None, []
+    for line in text.split("\n") + [""]:
+        inside = line.startswith("    ")
+        body = line[4:] if inside else None
+        if command is not None and (not inside or body.startswith("$ ")):
+            found.append((command, "".join(l + "\n" for l in lines)))
+            command, lines = None, []
+        if inside and body.startswith("$ "):
+            command = body[2:]
+        elif inside and command is not None:
+            lines.append(body)
+    return found
+
+
+def main():
+    eqtree = os.path.abspath(sys.argv[1])
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="eqtree-guide-") as work:
+        lists = os.path.join(HERE, "lists")
+        for name in os.listdir(lists):
+            shutil.copy(os.path.join(lists, name), work)
+        shutil.copy(os.path.join(lists, "example.save"), os.path.join(work, "session.save"))
+        bindir = os.path.join(work, "bin")
+        os.mkdir(bindir)
+        os.symlink(eqtree, os.path.join(bindir, "eqtree"))
+        env = dict(os.environ, PATH=bindir + os.pathsep + os.environ.get("PATH", ""))
+        cases = examples(open(GUIDE, encoding="utf-8").read())
+        for command, want in cases:
+            p = subprocess.run(["sh", "-c", command + " 2>&1"], cwd=work, env=env,
+                               capture_output=True, timeout=60)
+            got = p.stdout.decode("utf-8", errors="replace")
+            if got != want:
+                failures.append("$ %s\n--- the guide shows:\n%s--- eqtree printed:\n%s" %
+                                (command, want, got))
+        drawing = subprocess.run([eqtree, "--format=svg", "combinators.cmd", "517"], cwd=work,
+                                 capture_output=True, timeout=60).stdout
+        if open(PICTURE, "rb").read() != drawing:
+            failures.append("docs/img/combinator-b.svg is not eqtree's drawing of 517: "
+                            "eqtree --format=svg tests/eqtree/lists/combinators.cmd 517 makes it")
+    for f in failures:
+        print("FAIL " + f)
+    print("check_guide: %d examples" % len(cases))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
