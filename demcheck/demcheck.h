@@ -115,6 +115,9 @@ constexpr int MAX_DEPTH = 4000;
 #else
 constexpr int MAX_DEPTH = 200000;
 #endif
+// The bound in force: MAX_DEPTH, or less in proportion where the system would
+// not give the whole stack (a limit on the address space).
+extern int depth_limit;
 extern int depth;
 void enter();
 inline void leave() {
@@ -125,8 +128,8 @@ inline void leave() {
 
 // Runs body on a stack that holds MAX_DEPTH nested calls (a thread of its
 // own, the caller waiting for it), or on the caller's own stack in a
-// WebAssembly build, or when no such thread can be made (said on the
-// standard error).
+// WebAssembly build.  Where the whole stack is refused, a smaller one is
+// taken and depth_limit shrinks with it.
 void on_big_stack(void (*body)());
 
 // ---- input sources and the reader (reader.cc) ----

@@ -2,6 +2,7 @@
 // the evaluator).
 #include <pthread.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -39,22 +40,29 @@ void *start(void *j) {
 }  // namespace
 #endif
 
+int depth_limit = MAX_DEPTH;
+
 void on_big_stack(void (*body)()) {
 #ifdef __EMSCRIPTEN__
   body();
 #else
-  pthread_attr_t attr;
+  // Under a limit on the address space the whole stack may be refused: a
+  // smaller one is taken, and the bound shrinks with it, down to what the
+  // 8 MB of an ordinary program's stack hold.
   pthread_t thread;
   job j{body};
-  int e = pthread_attr_init(&attr);
-  if (e == 0) {
-    e = pthread_attr_setstacksize(&attr, STACK_MB << 20);
+  int e = EAGAIN;
+  for (std::size_t mb = STACK_MB; e != 0 && mb >= 16; mb /= 2) {
+    pthread_attr_t attr;
+    e = pthread_attr_init(&attr);
+    if (e != 0) break;
+    e = pthread_attr_setstacksize(&attr, mb << 20);
     if (e == 0) e = pthread_create(&thread, &attr, start, &j);
     pthread_attr_destroy(&attr);
+    if (e == 0) depth_limit = static_cast<int>(MAX_DEPTH * (mb / double(STACK_MB)));
   }
   if (e != 0) {
-    std::fprintf(stderr, "%s: no stack of %zu MB for the session (%s): deep input may overflow\n",
-                 PROGRAM_NAME, STACK_MB, std::strerror(e));
+    depth_limit = static_cast<int>(MAX_DEPTH * (4.0 / double(STACK_MB)));
     body();
     return;
   }

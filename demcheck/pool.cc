@@ -205,7 +205,7 @@ void set_name(struct memory *pm, struct dem *d, char *name) {
 }
 
 void enter() {
-  if (++depth > MAX_DEPTH) {
+  if (++depth > depth_limit) {
     std::fputs("Nesting too deep\n", stdout);
     end_run(1);
   }
