@@ -46,11 +46,15 @@ const PLACEHOLDERS = {
   eqtree: 'eqtree reads the saved list named in the Arguments (for example ' +
       '"session.save 576") from the files below: choose the eqtree example, or run ' +
       'the eqprover example first, which saves one.',
+  eqcheck: 'eqcheck checks the saved lists named in the Arguments (for example ' +
+      '"session.save") from the files below: choose the eqcheck example, or run ' +
+      'the eqprover example first, which saves one.',
 };
 PLACEHOLDERS.eqprover0 = PLACEHOLDERS.eqprover;
 PLACEHOLDERS.demcheck0 = PLACEHOLDERS.demcheck;
 const ARG_PLACEHOLDERS = {
   eqtree: 'e.g. --format=svg session.save 576',
+  eqcheck: 'e.g. session.save',
 };
 
 // The work: what the storage keeps and a link carries.

@@ -123,7 +123,7 @@ group('examples', async ({browser, url, dir}) => {
       guides.length >= 3 && guides.every((g) => fs.existsSync(path.join(dir, g))),
       JSON.stringify(guides));
   const examples = await page.eval('clwExamples');
-  for (const name of ['eqprover', 'demcheck', 'demcheck0', 'eqtree', 'ordtype']) {
+  for (const name of ['eqprover', 'demcheck', 'demcheck0', 'eqtree', 'eqcheck', 'ordtype']) {
     check(`there is an example for ${name}`, examples.some((e) => e.name === name));
   }
   let first = true;
