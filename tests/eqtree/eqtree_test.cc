@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -261,6 +264,15 @@ TEST(Replay, SilentAndOverflow) {
   relecture r;
   ASSERT_TRUE(rejouer_octets(doublage, nullptr, r));
   EXPECT_EQ(r.dernier[30], 29);
+  // Every option bit that prints, a reduction, a failed open: nothing on
+  // the standard output or the standard error.
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(rejouer_octets("F FFFF\nd 1 A = x x\nd 2 A = K K\nr --Kxx\nl /nonexistent/list\nq\n",
+                             nullptr, r));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(r.echecs);
   // Sharing off: each line makes one node, the 1501st line one too many.
   std::string plein = "F 0\n";
   for (int i = 0; i <= N_PAIRES; i++) plein += "d 1 A = -xx x\n";
@@ -273,6 +285,43 @@ TEST(Replay, SilentAndOverflow) {
   EXPECT_EQ(sortie.texte, std::string(attendu, sizeof attendu - 1));
   EXPECT_EQ(r.ecritures.size(), static_cast<size_t>(N_PAIRES));
   EXPECT_EQ(r.dernier[2], -1);  // the replay ended at the overflow
+}
+
+// The sink holds what eqprover prints after its banner, byte for byte:
+// every single-run case of the prover's transcripts (expected bytes derived
+// from the prover's text) is replayed through the entry, and its sink,
+// masked as the runner masks trace headers, is the case's output without the
+// banner.  Left out: cases with files or arguments, and those whose output
+// comes from what a replay does not do (a save onto a file, the map file).
+TEST(Replay, SinkHoldsWhatTheProverPrints) {
+  namespace fs = std::filesystem;
+  const std::string banniere = "Demonstration de theoremes de logique combinatoire\n";
+  const std::regex trace("tr [^\\s()]+\\(\\d+\\) ");
+  int vus = 0;
+  for (const auto &cas : fs::directory_iterator(EQPROVER_CASES)) {
+    fs::path d = cas.path();
+    if (!fs::exists(d / "input") || !fs::exists(d / "output") || fs::exists(d / "args") ||
+        fs::exists(d / "files") || fs::exists(d / "stdin-file") || fs::exists(d / "expect"))
+      continue;
+    auto lire = [](const fs::path &p) {
+      std::ifstream f(p, std::ios::binary);
+      std::stringstream b;
+      b << f.rdbuf();
+      return b.str();
+    };
+    std::string entree = lire(d / "input"), attendu = lire(d / "output");
+    if (entree.find("\ns ") != std::string::npos || entree.rfind("s ", 0) == 0) continue;
+    for (size_t i; (i = attendu.find("\u2400")) != std::string::npos;)
+      attendu.replace(i, 3, 1, '\0');
+    ASSERT_EQ(attendu.compare(0, banniere.size(), banniere), 0) << d;
+    attendu.erase(0, banniere.size());
+    sortie_texte sortie;
+    relecture r;
+    ASSERT_TRUE(rejouer_octets(entree, &sortie, r));
+    EXPECT_EQ(std::regex_replace(sortie.texte, trace, "tr @(@) "), attendu) << d;
+    vus++;
+  }
+  EXPECT_GE(vus, 20);
 }
 
 }  // namespace
