@@ -194,7 +194,7 @@ void signaler_fopen(const char *format, ...) __attribute__((format(printf, 1, 2)
 
 // ---- platform: console, signals, the files of a save (platform.cc) ----
 
-void attendre_touche();  // waits until standard input has a character ready
+void attendre_touche();  // waits until the keyboard (clavier) has a character ready
 // At start-up: a write past the file-size limit fails instead of killing,
 // and a closed standard stream stays closed to every use.
 void preparer_plateforme();
