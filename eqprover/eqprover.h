@@ -238,17 +238,6 @@ int moteur(int (*corps)(A...), A... args) {
   return t;
 }
 
-// ---- the replay's hooks (replay.cc; the replay itself is in replay.h) ----
-
-bool relecture_en_cours();
-// Each write of a slot, and before it the slot that a copy by `>` reads.
-void noter_theoreme(int t, const s_theoreme &th);
-void noter_copie(int source);
-// The expression table is full: true when a replay takes it as its end (it
-// stops at the next command, formatting and recording nothing more).
-bool relecture_deborde();
-bool relecture_arretee();  // the replay has ended by an overflow
-
 // ---- routines (routines.cc) ----
 
 constexpr int N_ROUTINES = 32;
@@ -308,5 +297,16 @@ int redu1(int x, int a1, int a2);
 
 // Runs proof command c; false when c is not one of them.
 bool commande_preuve(int c, int *res);
+
+// ---- the replay's hooks (replay.cc; the replay itself is in replay.h) ----
+
+bool relecture_en_cours();
+// Each write of a slot, and before it the slot that a copy by `>` reads.
+void noter_theoreme(int t, const s_theoreme &th);
+void noter_copie(int source);
+// The expression table is full: true when a replay takes it as its end (it
+// stops at the next command, formatting and recording nothing more).
+bool relecture_deborde();
+bool relecture_arretee();  // the replay has ended by an overflow
 
 #endif  // EQPROVER_EQPROVER_H_
