@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -287,6 +287,30 @@ TEST(Replay, SilentAndOverflow) {
   EXPECT_EQ(r.dernier[2], -1);  // the replay ended at the overflow
 }
 
+// A trace header "tr FILE(LINE) " as the transcript runner masks it:
+// "tr @(@) ".
+std::string masquer(const std::string &s) {
+  std::string r;
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t j = i + 3;
+    if (s.compare(i, 3, "tr ") == 0) {
+      while (j < s.size() && s[j] != '(' && s[j] != ')' &&
+             !isspace(static_cast<unsigned char>(s[j])))
+        j++;
+      size_t k = j + 1;
+      while (k < s.size() && isdigit(static_cast<unsigned char>(s[k]))) k++;
+      if (j > i + 3 && j < s.size() && s[j] == '(' && k > j + 1 && s.compare(k, 2, ") ") == 0) {
+        r += "tr @(@) ";
+        i = k + 2;
+        continue;
+      }
+    }
+    r += s[i++];
+  }
+  return r;
+}
+
 // The sink holds what eqprover prints after its banner, byte for byte:
 // every single-run case of the prover's transcripts (expected bytes derived
 // from the prover's text) is replayed through the entry, and its sink,
@@ -296,7 +320,6 @@ TEST(Replay, SilentAndOverflow) {
 TEST(Replay, SinkHoldsWhatTheProverPrints) {
   namespace fs = std::filesystem;
   const std::string banniere = "Demonstration de theoremes de logique combinatoire\n";
-  const std::regex trace("tr [^\\s()]+\\(\\d+\\) ");
   int vus = 0;
   for (const auto &cas : fs::directory_iterator(EQPROVER_CASES)) {
     fs::path d = cas.path();
@@ -318,7 +341,7 @@ TEST(Replay, SinkHoldsWhatTheProverPrints) {
     sortie_texte sortie;
     relecture r;
     ASSERT_TRUE(rejouer_octets(entree, &sortie, r));
-    EXPECT_EQ(std::regex_replace(sortie.texte, trace, "tr @(@) "), attendu) << d;
+    EXPECT_EQ(masquer(sortie.texte), attendu) << d;
     vus++;
   }
   EXPECT_GE(vus, 20);
