@@ -36,7 +36,7 @@ def parse(what, data, failures):
 
 
 def main():
-    eqtree, root, lists = sys.argv[1:4]
+    eqtree, root, lists = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     failures = []
     checked = 0
     for name in sorted(os.listdir(root)):
