@@ -211,11 +211,11 @@ void signaler_fopen(const char *format, ...) __attribute__((format(printf, 1, 2)
 
 // ---- platform: console, signals, the files of a save (platform.cc) ----
 
-void attendre_touche();  // waits until standard input has a character ready
+void attendre_touche();  // waits until the keyboard (clavier) has a character ready
 // Runs corps on a stack that holds the nesting bounds above (a thread of its
 // own, the caller waiting for it), or on the caller's own stack in a
-// WebAssembly build, or when no such thread can be made (said on the
-// standard error).
+// WebAssembly build.  Where the whole stack is refused, a smaller one is
+// taken and limite_imbrication shrinks with it.
 void sur_grande_pile(void (*corps)());
 // At start-up: a write past the file-size limit fails instead of killing,
 // and a closed standard stream stays closed to every use.
@@ -295,17 +295,6 @@ struct garde {
   const int t = (e);       \
   if (t < 0) return -1
 
-// ---- the replay's hooks (replay.cc; the replay itself is in replay.h) ----
-
-bool relecture_en_cours();
-// Each write of a slot, and before it the slot that a copy by `>` reads.
-void noter_theoreme(int t, const s_theoreme &th);
-void noter_copie(int source);
-// The expression table is full: true when a replay takes it as its end (it
-// stops at the next command, formatting and recording nothing more).
-bool relecture_deborde();
-bool relecture_arretee();  // the replay has ended by an overflow
-
 // ---- routines (routines.cc) ----
 
 constexpr int N_ROUTINES = 32;
@@ -365,5 +354,16 @@ int redu1(int x, int a1, int a2);
 
 // Runs proof command c; false when c is not one of them.
 bool commande_preuve(int c, int *res);
+
+// ---- the replay's hooks (replay.cc; the replay itself is in replay.h) ----
+
+bool relecture_en_cours();
+// Each write of a slot, and before it the slot that a copy by `>` reads.
+void noter_theoreme(int t, const s_theoreme &th);
+void noter_copie(int source);
+// The expression table is full: true when a replay takes it as its end (it
+// stops at the next command, formatting and recording nothing more).
+bool relecture_deborde();
+bool relecture_arretee();  // the replay has ended by an overflow
 
 #endif  // EQPROVER_EQPROVER_H_

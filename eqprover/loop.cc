@@ -208,7 +208,7 @@ void vsignaler(const char *format, va_list args) {
 void informer(const char *format, ...) {
   va_list args;
   va_start(args, format);
-  vprintf(format, args);
+  vimprimer(format, args);
   va_end(args);
 }
 

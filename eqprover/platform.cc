@@ -20,9 +20,10 @@
 
 #include "eqprover.h"
 
-// Waits until standard input has a character ready and leaves it there: a
-// character already buffered counts as ready, and at the end of the input
-// the wait ends at once, so a piped session never stops here.
+// Waits until the keyboard (the standard input, or a replay's input) has a
+// character ready and leaves it there: a character already buffered counts
+// as ready, and at the end of the input the wait ends at once, so a piped
+// session never stops here.
 void attendre_touche() {
   fflush(stdout);
   int c = getc(clavier);

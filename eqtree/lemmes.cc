@@ -123,7 +123,8 @@ foret planter(contexte &c, int racine, const mesure &m) {
               if (y.deux_lignes || y.court || c.etat_de(y.id) != etat::plein) continue;
               if (choisi < 0 || y.largeur > n[choisi].largeur) choisi = j;
             }
-            if (choisi < 0 && x.deux_lignes) break;  // a single inference wider than the page
+            if (choisi < 0 && (x.plie || c.etat_de(x.id) != etat::plein))
+              break;  // a single inference wider than the page
             if (choisi < 0) {
               x.plie = true;
               poser_taille(x);

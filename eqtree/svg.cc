@@ -34,7 +34,8 @@ struct svg_arbre {
   std::string etiquette(int i) const {
     const noeud_l &n = a.n[i];
     if (n.p == place::citation && i != 0)
-      return "lemme " + std::to_string(f.arbres[f.lemme.at(n.id)].numero);
+      return "lemme " + std::to_string(f.arbres[f.lemme.at(n.id)].numero) +
+             (n.court ? ": " + c.nom(n.id) : "");
     if (c.etat_de(n.id) != etat::plein) return "";
     return nom_regle(c.r.ecritures[n.id].regle);
   }
@@ -45,13 +46,16 @@ struct svg_arbre {
     for (size_t i = a.n.size(); i-- > 0;) {
       const noeud_l &n = a.n[i];
       boite &x = b[i];
-      double conc = CAR * static_cast<double>(c.largeur_conclusion(n.id));
+      double conc = CAR * static_cast<double>(n.deux_lignes ? c.largeur_deux_lignes(n.id)
+                                                            : c.largeur_conclusion(n.id));
+      double texte = LIGNE_TEXTE * (n.deux_lignes ? 2 : 1);
       bool cite = n.p == place::citation && i != 0;
+      if (cite && n.court) conc = 0;  // the label alone
       if (cite || c.etat_de(n.id) != etat::plein) {
         double e =
             cite ? CAR_ETIQUETTE * static_cast<double>(etiquette(static_cast<int>(i)).size()) : 0;
         x.l = std::max(conc, e);
-        x.h = LIGNE_TEXTE * (cite ? 2 : 1);
+        x.h = cite && n.court ? LIGNE_TEXTE : texte + (cite ? LIGNE_TEXTE : 0);
         x.c0 = (x.l - conc) / 2;
         x.c1 = x.c0 + conc;
         continue;
@@ -79,22 +83,28 @@ struct svg_arbre {
       x.c0 = k0 - gauche;
       x.c1 = k1 - gauche;
       x.l = std::max(rang, droite) - gauche;
-      x.h = haut + FILET + LIGNE_TEXTE;
+      x.h = haut + FILET + texte;
     }
   }
 
-  void texte_svg(double x, double y, const std::string &classe, int id, bool conclusion) {
+  // The conclusion of a theorem at (x, y), whole, or on two lines: "n: l"
+  // (partie 1) over "= r" (partie 2).
+  void texte_svg(double x, double y, const std::string &classe, int id, int partie) {
     c.ecrire("<text x=\"" + nombre_svg(x) + "\" y=\"" + nombre_svg(y) + "\"" + classe + ">");
     plume p(c);
-    if (conclusion) {
-      p.texte(c.nom(id) + ": ");
-      etat e = c.etat_de(id);
-      if (e != etat::plein) {
-        p.texte(contexte::absence(e));
-      } else {
-        p.equation(id);
-        if (c.echouee(id)) p.texte(NOTE_ECHEC);
-      }
+    etat e = c.etat_de(id);
+    if (partie != 2) p.texte(c.nom(id) + ": ");
+    if (e != etat::plein) {
+      p.texte(contexte::absence(e));
+    } else if (partie == 0) {
+      p.equation(id);
+      if (c.echouee(id)) p.texte(NOTE_ECHEC);
+    } else {
+      const ecriture &q = c.r.ecritures[id];
+      int cote = partie == 1 ? q.gauche : q.droite;
+      if (partie == 2) p.texte("= ");
+      if (c.reste(2 * c.taille(cote) + 64)) p.expr(cote);
+      if (partie == 2 && c.echouee(id)) p.texte(NOTE_ECHEC);
     }
     c.ecrire("</text>\n");
   }
@@ -115,16 +125,23 @@ struct svg_arbre {
       bool cite = n.p == place::citation && k.i != 0;
       etat e = c.etat_de(n.id);
       std::string classe = e != etat::plein || c.echouee(n.id) ? " class=\"faute\"" : "";
-      double base = k.y + x.h - 5;  // the conclusion's baseline
+      double base = k.y + x.h - 5;  // the conclusion's (last) baseline
       double milieu = k.x + (x.c0 + x.c1) / 2;
+      double texte = LIGNE_TEXTE * (n.deux_lignes ? 2 : 1);
       if (cite) {
         c.ecrire("<text x=\"" + nombre_svg(k.x + x.l / 2) + "\" y=\"" +
                  nombre_svg(k.y + LIGNE_TEXTE - 5) + "\" class=\"etiquette\">" + etiquette(k.i) +
                  "</text>\n");
+        if (n.court) continue;
       }
-      texte_svg(milieu, base, classe, n.id, true);
+      if (n.deux_lignes && e == etat::plein) {
+        texte_svg(milieu, base - LIGNE_TEXTE, classe, n.id, 1);
+        texte_svg(milieu, base, classe, n.id, 2);
+      } else {
+        texte_svg(milieu, base, classe, n.id, 0);
+      }
       if (cite || e != etat::plein) continue;
-      double ligne = k.y + x.h - LIGNE_TEXTE - FILET / 2;
+      double ligne = k.y + x.h - texte - FILET / 2;
       double a0 = k.x + x.c0, a1 = k.x + x.c1;
       double haut = 0;
       for (size_t j = 0; j < n.fils.size(); j++) {
@@ -142,7 +159,7 @@ struct svg_arbre {
                nombre_svg(a1) + "\" y2=\"" + nombre_svg(ligne) + "\"/>\n");
       c.ecrire("<text x=\"" + nombre_svg(a1 + 6) + "\" y=\"" + nombre_svg(ligne + 4) +
                "\" class=\"regle\">" + etiquette(k.i) + "</text>\n");
-      double sommet = k.y + x.h - LIGNE_TEXTE - FILET - haut;
+      double sommet = k.y + x.h - texte - FILET - haut;
       for (size_t j = n.fils.size(); j-- > 0;) {
         const boite &y = b[n.fils[j]];
         pile_t.push_back({n.fils[j], k.x + x.x[j], sommet + haut - y.h});

@@ -8,7 +8,7 @@ what eqtree prints, as well as the output the case expects, must parse with
 xml.etree; so must the SVG drawings of the bigger proofs of LISTS_DIR (the
 combinators B and C, S K K = I, the example session, a failed step, the
 specials' escapes), each of which must show the theorem asked in a text
-element.
+element (the first line of it, when it folds).
 """
 
 import os
@@ -19,8 +19,11 @@ import xml.etree.ElementTree as ET
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_dot import runs  # noqa: E402
 
-LISTS = [("combinators.cmd", ["517", "556"]), ("skk.cmd", ["699"]), ("example.save", ["576"]),
-         ("failed.cmd", ["5"]), ("specials.cmd", ["1", "2", "3", "4", "5"])]
+LISTS = [([], "combinators.cmd", ["517", "556"]), ([], "skk.cmd", ["699"]),
+         ([], "example.save", ["576"]), ([], "failed.cmd", ["5"]),
+         ([], "specials.cmd", ["1", "2", "3", "4", "5"]),
+         # pages so narrow that equations fold and lemmas are cited by number
+         (["--width=4"], "shared.cmd", ["3"]), (["--width=40"], "skk.cmd", ["699"])]
 SVG = "{http://www.w3.org/2000/svg}"
 
 
@@ -33,7 +36,7 @@ def parse(what, data, failures):
 
 
 def main():
-    eqtree, root, lists = sys.argv[1:4]
+    eqtree, root, lists = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     failures = []
     checked = 0
     for name in sorted(os.listdir(root)):
@@ -53,15 +56,15 @@ def main():
             parse(name + " (expected)", open(os.path.join(case, prefix + "output"), "rb").read(),
                   failures)
             checked += 1
-    for lst, numbers in LISTS:
-        p = subprocess.run([eqtree, "--format=svg", os.path.join(lists, lst)] + numbers,
+    for options, lst, numbers in LISTS:
+        p = subprocess.run([eqtree, "--format=svg"] + options + [os.path.join(lists, lst)] + numbers,
                            capture_output=True, timeout=60)
         doc = parse(lst, p.stdout, failures)
         if doc is None:
             continue
         texts = ["".join(t.itertext()) for t in doc.iter(SVG + "text")]
         for n in numbers:
-            if not any(t.startswith(n + ": ") for t in texts):
+            if not any(t.startswith(n + ": ") for t in texts):  # its conclusion, or its first line
                 failures.append("%s: theorem %s is not drawn" % (lst, n))
         checked += 1
     for f in failures:

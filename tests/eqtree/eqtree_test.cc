@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -261,6 +264,15 @@ TEST(Replay, SilentAndOverflow) {
   relecture r;
   ASSERT_TRUE(rejouer_octets(doublage, nullptr, r));
   EXPECT_EQ(r.dernier[30], 29);
+  // Every option bit that prints, a reduction, a failed open: nothing on
+  // the standard output or the standard error.
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(rejouer_octets("F FFFF\nd 1 A = x x\nd 2 A = K K\nr --Kxx\nl /nonexistent/list\nq\n",
+                             nullptr, r));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(r.echecs);
   // Sharing off: each line makes one node, the 1501st line one too many.
   std::string plein = "F 0\n";
   for (int i = 0; i <= N_PAIRES; i++) plein += "d 1 A = -xx x\n";
@@ -273,6 +285,66 @@ TEST(Replay, SilentAndOverflow) {
   EXPECT_EQ(sortie.texte, std::string(attendu, sizeof attendu - 1));
   EXPECT_EQ(r.ecritures.size(), static_cast<size_t>(N_PAIRES));
   EXPECT_EQ(r.dernier[2], -1);  // the replay ended at the overflow
+}
+
+// A trace header "tr FILE(LINE) " as the transcript runner masks it:
+// "tr @(@) ".
+std::string masquer(const std::string &s) {
+  std::string r;
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t j = i + 3;
+    if (s.compare(i, 3, "tr ") == 0) {
+      while (j < s.size() && s[j] != '(' && s[j] != ')' &&
+             !isspace(static_cast<unsigned char>(s[j])))
+        j++;
+      size_t k = j + 1;
+      while (k < s.size() && isdigit(static_cast<unsigned char>(s[k]))) k++;
+      if (j > i + 3 && j < s.size() && s[j] == '(' && k > j + 1 && s.compare(k, 2, ") ") == 0) {
+        r += "tr @(@) ";
+        i = k + 2;
+        continue;
+      }
+    }
+    r += s[i++];
+  }
+  return r;
+}
+
+// The sink holds what eqprover prints after its banner, byte for byte:
+// every single-run case of the prover's transcripts (expected bytes derived
+// from the prover's text) is replayed through the entry, and its sink,
+// masked as the runner masks trace headers, is the case's output without the
+// banner.  Left out: cases with files or arguments, and those whose output
+// comes from what a replay does not do (a save onto a file, the map file).
+TEST(Replay, SinkHoldsWhatTheProverPrints) {
+  namespace fs = std::filesystem;
+  const std::string banniere = "Demonstration de theoremes de logique combinatoire\n";
+  int vus = 0;
+  for (const auto &cas : fs::directory_iterator(EQPROVER_CASES)) {
+    fs::path d = cas.path();
+    if (!fs::exists(d / "input") || !fs::exists(d / "output") || fs::exists(d / "args") ||
+        fs::exists(d / "files") || fs::exists(d / "stdin-file") || fs::exists(d / "expect"))
+      continue;
+    auto lire = [](const fs::path &p) {
+      std::ifstream f(p, std::ios::binary);
+      std::stringstream b;
+      b << f.rdbuf();
+      return b.str();
+    };
+    std::string entree = lire(d / "input"), attendu = lire(d / "output");
+    if (entree.find("\ns ") != std::string::npos || entree.rfind("s ", 0) == 0) continue;
+    for (size_t i; (i = attendu.find("\u2400")) != std::string::npos;)
+      attendu.replace(i, 3, 1, '\0');
+    ASSERT_EQ(attendu.compare(0, banniere.size(), banniere), 0) << d;
+    attendu.erase(0, banniere.size());
+    sortie_texte sortie;
+    relecture r;
+    ASSERT_TRUE(rejouer_octets(entree, &sortie, r));
+    EXPECT_EQ(masquer(sortie.texte), attendu) << d;
+    vus++;
+  }
+  EXPECT_GE(vus, 20);
 }
 
 }  // namespace
