@@ -1,7 +1,7 @@
 """The run-and-check loop that every program's write_error.py shares.
 
-One rule for the standard output holds in all six programs (eqprover,
-eqprover0, demcheck, demcheck0, ordtype, eqtree), each script running its
+One rule for the standard output holds in all seven programs (eqprover,
+eqprover0, demcheck, demcheck0, ordtype, eqtree, eqcheck), each script running its
 program's ways to end through it.  A run whose standard output is a full
 device (/dev/full), a file past the file-size limit, or closed must end
 with status 1 and exactly one line on its standard error,

@@ -16,6 +16,7 @@ eqcheck must print for them, and nothing else.
 
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -115,8 +116,8 @@ def main():
         body = open(path, "rb").read()
         if "/expect/" in path:
             body = body.replace(NUL_SIGN, b"\0")  # written as the runner writes NUL
-        if not body.startswith(b"d "):
-            continue  # the map file, a file that is no list
+        if not re.match(rb"d \d+: ", body):
+            continue  # the map file, a command file, a file that is no list
         label = os.path.relpath(path, source)
         print("%s: %s" % (label, check(eqcheck, label, body, failures)))
         checked += 1

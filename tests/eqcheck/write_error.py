@@ -6,7 +6,8 @@ Usage: write_error.py EQCHECK LIST
 The check of LIST (read from a pipe as "-" and named as a file), --help
 and --version each write to a full device (/dev/full) and to a closed
 standard output: every time the exit status is 1 and standard error holds
-one line naming the cause; with a good output the status stays 0.  A closed
+one line naming the cause; with a good output the status stays 0; to a pipe
+whose reader has gone, each ends quietly by SIGPIPE.  A closed
 standard output is no file to be read: LIST opened in its place is still
 read whole.  Exits 77 (skipped) where there is no /dev/full.
 """
@@ -27,9 +28,11 @@ def main():
     checks = Checks(eqcheck)
     checks.failing("- from a pipe", ["-"], data)
     checks.good("- from a pipe", ["-"], data)
+    checks.broken_pipe("- from a pipe", ["-"], data)
     for args in ([listing], ["--axioms", "504", listing], ["--help"], ["--version"]):
         checks.failing("%s" % args, args)
         checks.good("%s" % args, args)
+        checks.broken_pipe("%s" % args, args)
     return checks.report()
 
 

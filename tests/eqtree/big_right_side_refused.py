@@ -32,7 +32,7 @@ import subprocess
 import sys
 import tempfile
 
-FORMATS = (None, "--format=steps", "--format=dot", "--format=latex")
+FORMATS = (None, "--format=steps", "--format=dot", "--format=latex", "--format=svg")
 OUTPUT_MAX = 64 * 1024
 ADDRESS_SPACE = 768 << 20  # far above what a refused drawing needs
 MESSAGE = b"more than 256 MiB"

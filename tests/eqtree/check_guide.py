@@ -5,11 +5,13 @@ Usage: check_guide.py EQTREE
 
 Every command line "$ ..." of the guide's indented blocks is run by the
 shell in a scratch folder that holds the lists of tests/eqtree/lists (the
-example session's list as session.save), with the eqtree under test first
-on the PATH; what it prints, the standard error after the standard output,
+example session's list as session.save), the lists that the sessions of
+examples/library save (NAME.save) and those sessions under
+examples/library/NAME/input, with the eqtree under test first on the PATH; what it prints, the standard error after the standard output,
 must be the lines that follow it up to the next command or the end of the
 block.  The SVG picture that the guide shows, docs/img/combinator-b.svg,
-must be eqtree's drawing of theorem 517 of combinators.cmd, byte for byte.
+must be eqtree's drawing of theorem 517 of combinators.cmd, byte for byte,
+and of the library's combinators.save, which the guide says it is too.
 """
 
 import os
@@ -20,6 +22,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
+LIBRARY = os.path.join(TOP, "examples", "library")
 GUIDE = os.path.join(TOP, "docs", "eqtree.md")
 PICTURE = os.path.join(TOP, "docs", "img", "combinator-b.svg")
 
@@ -49,6 +52,15 @@ def main():
         for name in os.listdir(lists):
             shutil.copy(os.path.join(lists, name), work)
         shutil.copy(os.path.join(lists, "example.save"), os.path.join(work, "session.save"))
+        for name in os.listdir(LIBRARY):
+            case = os.path.join(LIBRARY, name)
+            if not os.path.isdir(case):
+                continue
+            shutil.copy(os.path.join(case, "expect", name + ".save.bin"),
+                        os.path.join(work, name + ".save"))
+            os.makedirs(os.path.join(work, "examples", "library", name))
+            shutil.copy(os.path.join(case, "input"),
+                        os.path.join(work, "examples", "library", name, "input"))
         bindir = os.path.join(work, "bin")
         os.mkdir(bindir)
         os.symlink(eqtree, os.path.join(bindir, "eqtree"))
@@ -61,11 +73,13 @@ def main():
             if got != want:
                 failures.append("$ %s\n--- the guide shows:\n%s--- eqtree printed:\n%s" %
                                 (command, want, got))
-        drawing = subprocess.run([eqtree, "--format=svg", "combinators.cmd", "517"], cwd=work,
-                                 capture_output=True, timeout=60).stdout
-        if open(PICTURE, "rb").read() != drawing:
-            failures.append("docs/img/combinator-b.svg is not eqtree's drawing of 517: "
-                            "eqtree --format=svg tests/eqtree/lists/combinators.cmd 517 makes it")
+        for source in ("combinators.cmd", "combinators.save"):
+            drawing = subprocess.run([eqtree, "--format=svg", source, "517"], cwd=work,
+                                     capture_output=True, timeout=60).stdout
+            if open(PICTURE, "rb").read() != drawing:
+                failures.append("docs/img/combinator-b.svg is not eqtree's drawing of 517 of "
+                                "%s: eqtree --format=svg tests/eqtree/lists/combinators.cmd "
+                                "517 makes it" % source)
     for f in failures:
         print("FAIL " + f)
     print("check_guide: %d examples" % len(cases))
