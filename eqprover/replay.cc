@@ -11,7 +11,18 @@ namespace {
 // The replay running, null outside one.
 relecture *courante;
 bool deborde;
+size_t max_ecritures;
 int copie_en_attente = -1;  // the slot a copy by `>` is about to read
+
+// The replay stops at the next command, formatting and recording nothing
+// more; the engine gives the current command up.
+void arreter() {
+  if (!deborde) {
+    deborde = true;
+    detourner_sortie(nullptr);  // what the prover printed up to here stays
+  }
+  abandon = 1;
+}
 
 }  // namespace
 
@@ -28,6 +39,11 @@ void noter_theoreme(int t, const s_theoreme &th) {
   copie_en_attente = -1;
   if (!courante || deborde) return;
   relecture &r = *courante;
+  if (r.ecritures.size() >= max_ecritures) {
+    r.trop_longue = true;
+    arreter();
+    return;
+  }
   ecriture e{};
   e.slot = t;
   e.regle = th.regle;
@@ -58,12 +74,8 @@ void noter_theoreme(int t, const s_theoreme &th) {
 
 bool relecture_deborde() {
   if (!courante) return false;
-  if (!deborde) {
-    deborde = true;
-    courante->debordement = true;
-    detourner_sortie(nullptr);  // what the prover printed up to here stays
-  }
-  abandon = 1;  // the engine gives the command up
+  if (!deborde) courante->debordement = true;
+  arreter();
   return true;
 }
 
@@ -71,8 +83,9 @@ bool relecture_arretee() {
   return courante && deborde;
 }
 
-relecture rejouer(FILE *f, sortie_texte *sortie) {
+relecture rejouer(FILE *f, sortie_texte *sortie, size_t max) {
   relecture r;
+  max_ecritures = max;
   r.dernier.assign(N_THEOREMES, -1);
   courante = &r;
   deborde = false;
@@ -93,7 +106,8 @@ relecture rejouer(FILE *f, sortie_texte *sortie) {
   return r;
 }
 
-bool rejouer_octets(const std::string &octets, sortie_texte *sortie, relecture &r) {
+bool rejouer_octets(const std::string &octets, sortie_texte *sortie, relecture &r,
+                    size_t max) {
   FILE *f = std::tmpfile();
   if (!f) return false;
   if (fwrite(octets.data(), 1, octets.size(), f) != octets.size() || fflush(f) != 0) {
@@ -103,7 +117,7 @@ bool rejouer_octets(const std::string &octets, sortie_texte *sortie, relecture &
     return false;
   }
   rewind(f);
-  r = rejouer(f, sortie);
+  r = rejouer(f, sortie, max);
   fclose(f);
   return true;
 }

@@ -39,7 +39,10 @@ struct ecriture {
 
 struct relecture {
   bool debordement = false;  // the expression table overflowed; the replay stopped there
-  bool echecs = false;       // the prover printed a failure message
+  // The record reached the most writes it may hold (a command file that
+  // loads itself makes theorems for ever); the replay stopped there.
+  bool trop_longue = false;
+  bool echecs = false;  // the prover printed a failure message
   std::vector<ecriture> ecritures;
   std::vector<paire> noeuds;  // the expression table at the end
   // The write that holds each slot at the end, -1 for an empty slot.
@@ -52,11 +55,14 @@ struct relecture {
 // prints goes into `sortie`; with nullptr nothing is formatted.  The save
 // and the map file are not written (`s -` prints the list like any other
 // output).  The wait for a key after a failure reads nothing.
-relecture rejouer(FILE *f, sortie_texte *sortie);
+// At most max_ecritures writes are recorded: the next one stops the replay
+// as an overflow does, with trop_longue set.
+relecture rejouer(FILE *f, sortie_texte *sortie, size_t max_ecritures = static_cast<size_t>(-1));
 
 // The same on the bytes of a command file.  False, with errno set, when the
 // scratch stream that holds them cannot be made.
-bool rejouer_octets(const std::string &octets, sortie_texte *sortie, relecture &r);
+bool rejouer_octets(const std::string &octets, sortie_texte *sortie, relecture &r,
+                    size_t max_ecritures = static_cast<size_t>(-1));
 
 // The output of a replay (output.cc): into `vers`, or formatted not at all
 // when it is null; retablir_sortie goes back to `sortie` and the standard

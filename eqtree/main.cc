@@ -180,7 +180,9 @@ int principal(int argc, char **argv) {
     fprintf(stderr, "eqtree: %s: %s\n", fichier, strerror(errno));
     return 1;
   }
-  relecture r = rejouer(f, nullptr);  // silent: nothing the prover prints is formatted
+  // Silent: nothing the prover prints is formatted.  The record of the
+  // theorems made counts against the same limit as a drawing.
+  relecture r = rejouer(f, nullptr, LIMITE / sizeof(ecriture));
   bool lu = !ferror(f);
   if (!standard) fclose(f);
   if (!lu) {
@@ -189,6 +191,13 @@ int principal(int argc, char **argv) {
   }
   if (r.debordement) {
     fprintf(stderr, "eqtree: %s: the expression table overflowed during the replay\n", fichier);
+    return 1;
+  }
+  if (r.trop_longue) {
+    fprintf(stderr,
+            "eqtree: %s: the replay makes more than %llu MiB of theorems and was stopped "
+            "(does the file load itself?)\n",
+            fichier, LIMITE >> 20);
     return 1;
   }
 

@@ -253,6 +253,29 @@ TEST(Replay, LoadComesBackToTheInput) {
   EXPECT_GE(r.dernier[3], 0);
 }
 
+// A command file that loads itself makes theorems for ever: the record stops
+// the replay at its limit, the writes up to it kept, and says why.
+TEST(Replay, RecordLimitStopsAFileThatLoadsItself) {
+  namespace fs = std::filesystem;
+  fs::path f = fs::temp_directory_path() / ("eqtree-self-" + std::to_string(getpid()));
+  {
+    FILE *o = fopen(f.c_str(), "w");
+    ASSERT_NE(o, nullptr);
+    fprintf(o, "d 1 A = x x\nl %s\nd 2 s 1\n", f.c_str());
+    fclose(o);
+  }
+  relecture r;
+  ASSERT_TRUE(rejouer_octets("l " + f.string() + "\n", nullptr, r, 1000));
+  fs::remove(f);
+  EXPECT_TRUE(r.trop_longue);
+  EXPECT_FALSE(r.debordement);
+  EXPECT_EQ(r.ecritures.size(), 1000u);
+  // The limit is the replay's own: the next replay records as many as it makes.
+  ASSERT_TRUE(rejouer_octets("d 1 A = x x\nd 2 s 1\n", nullptr, r, 2));
+  EXPECT_FALSE(r.trop_longue);
+  EXPECT_EQ(r.ecritures.size(), 2u);
+}
+
 // A silent replay formats nothing: thirty doubling axioms, whose last side
 // prints as 2^31 bytes, take no time; the overflow of the expression table
 // is a value, with what the prover printed up to it.
