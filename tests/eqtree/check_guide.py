@@ -44,9 +44,30 @@ def examples(text):
     return found
 
 
+def run_examples(guide, work, programs):
+    """Runs every example of the guide in the folder work, the programs
+    first on the PATH, and gives a failure text for each one whose output
+    differs, and the number of examples."""
+    bindir = os.path.join(work, "bin")
+    os.mkdir(bindir)
+    for program in programs:
+        program = os.path.abspath(program)
+        os.symlink(program, os.path.join(bindir, os.path.basename(program)))
+    env = dict(os.environ, PATH=bindir + os.pathsep + os.environ.get("PATH", ""))
+    cases = examples(open(guide, encoding="utf-8").read())
+    failures = []
+    for command, want in cases:
+        p = subprocess.run(["sh", "-c", command + " 2>&1"], cwd=work, env=env,
+                           capture_output=True, timeout=60)
+        got = p.stdout.decode("utf-8", errors="replace")
+        if got != want:
+            failures.append("$ %s\n--- the guide shows:\n%s--- printed:\n%s" %
+                            (command, want, got))
+    return failures, len(cases)
+
+
 def main():
     eqtree = os.path.abspath(sys.argv[1])
-    failures = []
     with tempfile.TemporaryDirectory(prefix="eqtree-guide-") as work:
         lists = os.path.join(HERE, "lists")
         for name in os.listdir(lists):
@@ -61,18 +82,7 @@ def main():
             os.makedirs(os.path.join(work, "examples", "library", name))
             shutil.copy(os.path.join(case, "input"),
                         os.path.join(work, "examples", "library", name, "input"))
-        bindir = os.path.join(work, "bin")
-        os.mkdir(bindir)
-        os.symlink(eqtree, os.path.join(bindir, "eqtree"))
-        env = dict(os.environ, PATH=bindir + os.pathsep + os.environ.get("PATH", ""))
-        cases = examples(open(GUIDE, encoding="utf-8").read())
-        for command, want in cases:
-            p = subprocess.run(["sh", "-c", command + " 2>&1"], cwd=work, env=env,
-                               capture_output=True, timeout=60)
-            got = p.stdout.decode("utf-8", errors="replace")
-            if got != want:
-                failures.append("$ %s\n--- the guide shows:\n%s--- eqtree printed:\n%s" %
-                                (command, want, got))
+        failures, count = run_examples(GUIDE, work, [eqtree])
         for source in ("combinators.cmd", "combinators.save"):
             drawing = subprocess.run([eqtree, "--format=svg", source, "517"], cwd=work,
                                      capture_output=True, timeout=60).stdout
@@ -82,7 +92,7 @@ def main():
                                 "517 makes it" % source)
     for f in failures:
         print("FAIL " + f)
-    print("check_guide: %d examples" % len(cases))
+    print("check_guide: %d examples" % count)
     return 1 if failures else 0
 
 
